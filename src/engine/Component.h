@@ -1,0 +1,53 @@
+#pragma once
+// Base of everything attached to a scene object.
+//
+// Life cycle: Awake() once, right after the component and (for templates) its whole object
+// tree exist; Start() once, before its first Update(); Update() every frame while the
+// object is active in the hierarchy and the component is enabled; OnTriggerEnter() when a
+// trigger volume of this object or of another starts to overlap. Components are never
+// freed during a run; Destroy only detaches them.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Transform;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    /// Reads authored settings from a template; unknown keys are ignored.
+    virtual void Load(const nlohmann::json& settings) { (void)settings; }
+
+    GameObject& gameObject() const { return *m_gameObject; }
+    Transform& transform() const;
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    /// Active in the hierarchy and enabled.
+    bool IsActiveAndEnabled() const;
+    bool Started() const { return m_started; }
+    bool Destroyed() const { return m_destroyed; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_started = false;
+    bool m_destroyed = false;
+};
+
+} // namespace engine

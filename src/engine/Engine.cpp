@@ -1,0 +1,69 @@
+#include "engine/Engine.h"
+
+#include "engine/MemoryPreferenceStore.h"
+#include "engine/Physics.h"
+#include "engine/RoutineRunner.h"
+#include "engine/Scene.h"
+#include "engine/TweenRunner.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<Engine>& Slot()
+{
+    static std::unique_ptr<Engine> engine;
+    return engine;
+}
+
+} // namespace
+
+Engine& Engine::Instance()
+{
+    auto& slot = Slot();
+    if (!slot) {
+        slot.reset(new Engine());
+    }
+    return *slot;
+}
+
+void Engine::Reset() { Slot().reset(); }
+
+Engine::Engine()
+    : m_scene(std::make_unique<Scene>()),
+      m_routines(std::make_unique<RoutineRunner>(m_time)),
+      m_tweens(std::make_unique<TweenRunner>()),
+      m_physics(std::make_unique<Physics>(*m_scene)),
+      m_preferences(std::make_unique<MemoryPreferenceStore>())
+{
+    m_scene->SetAssets(&m_assets);
+}
+
+Engine::~Engine() { Shutdown(); }
+
+void Engine::Shutdown()
+{
+    m_routines->StopAll();
+    m_tweens->KillAll();
+    m_physics->Reset();
+    m_scene->Clear();
+}
+
+void Engine::SetPreferences(std::unique_ptr<PreferenceStore> store)
+{
+    if (store) {
+        m_preferences = std::move(store);
+    }
+}
+
+void Engine::Tick(float deltaTime)
+{
+    m_time.Advance(deltaTime);
+    m_physics->Step();
+    m_scene->TickComponents();
+    m_routines->Tick();
+    m_tweens->Tick(m_time.UnscaledDeltaTime());
+    m_input.EndFrame();
+}
+
+} // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// The engine's services for one run: scene, clocks, input, screen, routines, tweens,
+// physics, assets, random source and the preference store.
+//
+// Tick(dt), in this order: clocks advance; physics reports new trigger overlaps;
+// components Start/Update; routines whose waits ended resume; tweens advance on
+// unscaled time; the frame's input flags clear.
+// Reset() tears down in the order routines, tweens, scene, then the rest, so that
+// nothing a routine or tween holds is freed before it.
+
+#include "engine/Assets.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+
+#include <memory>
+
+namespace engine {
+
+class Physics;
+class PreferenceStore;
+class RoutineRunner;
+class Scene;
+class TweenRunner;
+
+class Engine {
+public:
+    static Engine& Instance();
+    /// Drops every service and starts a fresh, empty engine (tests, program exit).
+    static void Reset();
+
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void Tick(float deltaTime);
+
+    Scene& GetScene() { return *m_scene; }
+    Time& GetTime() { return m_time; }
+    Input& GetInput() { return m_input; }
+    Screen& GetScreen() { return m_screen; }
+    RoutineRunner& Routines() { return *m_routines; }
+    TweenRunner& Tweens() { return *m_tweens; }
+    Physics& GetPhysics() { return *m_physics; }
+    Assets& GetAssets() { return m_assets; }
+    Random& GetRandom() { return m_random; }
+
+    /// The preference store; an in-memory one until the program sets another.
+    PreferenceStore& Preferences() { return *m_preferences; }
+    void SetPreferences(std::unique_ptr<PreferenceStore> store);
+
+private:
+    Engine();
+    void Shutdown();
+
+    Time m_time;
+    Input m_input;
+    Screen m_screen;
+    Assets m_assets;
+    Random m_random;
+    std::unique_ptr<Scene> m_scene;
+    std::unique_ptr<RoutineRunner> m_routines;
+    std::unique_ptr<TweenRunner> m_tweens;
+    std::unique_ptr<Physics> m_physics;
+    std::unique_ptr<PreferenceStore> m_preferences;
+};
+
+} // namespace engine

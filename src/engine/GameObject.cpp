@@ -1,0 +1,56 @@
+#include "engine/GameObject.h"
+
+#include "engine/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene* scene, std::string name)
+    : m_scene(scene), m_name(std::move(name)), m_transform(*this)
+{
+}
+
+bool GameObject::ActiveInHierarchy() const
+{
+    for (const Transform* node = &m_transform; node != nullptr; node = node->Parent()) {
+        if (!node->gameObject().m_active) {
+            return false;
+        }
+    }
+    return !m_destroyed;
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (active && !m_active) {
+        ++m_activationCount;
+    }
+    m_active = active;
+}
+
+GameObject* GameObject::Find(std::string_view path) const
+{
+    Transform* node = m_transform.Find(path);
+    return node != nullptr ? &node->gameObject() : nullptr;
+}
+
+Component* GameObject::AttachUnawoken(std::unique_ptr<Component> component)
+{
+    Component* raw = component.get();
+    Attach(std::move(component), false);
+    return raw;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, bool awake)
+{
+    Component* raw = component.get();
+    raw->m_gameObject = this;
+    m_components.push_back(std::move(component));
+    if (m_scene != nullptr) {
+        m_scene->Register(raw);
+    }
+    if (awake) {
+        raw->Awake();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// The size of the drawing surface in pixels. Headless runs keep the default phone shape.
+
+namespace engine {
+
+class Screen {
+public:
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    void SetSize(int width, int height);
+    float Aspect() const { return static_cast<float>(m_width) / static_cast<float>(m_height); }
+
+private:
+    int m_width = 540;
+    int m_height = 960;
+};
+
+} // namespace engine

@@ -1,0 +1,190 @@
+#include "engine/Transform.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace engine {
+
+Transform::Transform(GameObject& owner) : m_owner(owner) {}
+
+Vec3 Transform::LocalEulerAngles() const { return VectorMath::EulerAngles(m_localRotation); }
+
+void Transform::SetLocalEulerAngles(const Vec3& degrees) { m_localRotation = VectorMath::Euler(degrees); }
+
+Mat4 Transform::LocalMatrix() const
+{
+    Mat4 m = glm::translate(Mat4(1.0f), m_localPosition);
+    m = m * glm::mat4_cast(m_localRotation);
+    return glm::scale(m, m_localScale);
+}
+
+Mat4 Transform::LocalToWorldMatrix() const
+{
+    Mat4 m = LocalMatrix();
+    for (const Transform* p = m_parent; p != nullptr; p = p->m_parent) {
+        m = p->LocalMatrix() * m;
+    }
+    return m;
+}
+
+Vec3 Transform::Position() const
+{
+    if (m_parent == nullptr) {
+        return m_localPosition;
+    }
+    return Vec3(m_parent->LocalToWorldMatrix() * Vec4(m_localPosition, 1.0f));
+}
+
+void Transform::SetPosition(const Vec3& position)
+{
+    if (m_parent == nullptr) {
+        m_localPosition = position;
+        return;
+    }
+    m_localPosition = Vec3(glm::inverse(m_parent->LocalToWorldMatrix()) * Vec4(position, 1.0f));
+}
+
+Quat Transform::Rotation() const
+{
+    Quat q = m_localRotation;
+    for (const Transform* p = m_parent; p != nullptr; p = p->m_parent) {
+        q = p->m_localRotation * q;
+    }
+    return q;
+}
+
+void Transform::SetRotation(const Quat& rotation)
+{
+    m_localRotation = m_parent == nullptr ? rotation : glm::inverse(m_parent->Rotation()) * rotation;
+}
+
+Vec3 Transform::LossyScale() const
+{
+    Vec3 s = m_localScale;
+    for (const Transform* p = m_parent; p != nullptr; p = p->m_parent) {
+        s *= p->m_localScale;
+    }
+    return s;
+}
+
+void Transform::LookAt(const Vec3& target)
+{
+    Vec3 direction = target - Position();
+    direction.y = 0.0f;
+    if (glm::length(direction) > 1e-6f) {
+        SetRotation(VectorMath::LookRotation(direction));
+    }
+}
+
+void Transform::Detach()
+{
+    if (m_parent != nullptr) {
+        auto& siblings = m_parent->m_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        m_parent = nullptr;
+    } else if (m_owner.GetScene() != nullptr) {
+        m_owner.GetScene()->RemoveRoot(this);
+    }
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays)
+{
+    if (parent == this || (parent != nullptr && parent->IsChildOf(*this))) {
+        return;
+    }
+    Vec3 position = Position();
+    Quat rotation = Rotation();
+    Vec3 scale = LossyScale();
+    Detach();
+    m_parent = parent;
+    if (parent != nullptr) {
+        parent->m_children.push_back(this);
+    } else if (m_owner.GetScene() != nullptr) {
+        m_owner.GetScene()->AddRoot(this);
+    }
+    if (worldPositionStays) {
+        SetPosition(position);
+        SetRotation(rotation);
+        Vec3 parentScale = parent != nullptr ? parent->LossyScale() : Vec3(1.0f);
+        m_localScale = scale / glm::max(parentScale, Vec3(1e-6f));
+    }
+}
+
+Transform* Transform::GetChild(int index) const
+{
+    if (index < 0 || index >= ChildCount()) {
+        return nullptr;
+    }
+    return m_children[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const
+{
+    const Transform* node = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (const Transform* child : node->m_children) {
+            if (child->m_owner.Name() == part) {
+                next = child;
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        node = next;
+    }
+    return const_cast<Transform*>(node);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const
+{
+    for (const Transform* p = m_parent; p != nullptr; p = p->m_parent) {
+        if (p == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int Transform::GetSiblingIndex() const
+{
+    const std::vector<Transform*>* siblings = nullptr;
+    if (m_parent != nullptr) {
+        siblings = &m_parent->m_children;
+    } else if (m_owner.GetScene() != nullptr) {
+        siblings = &m_owner.GetScene()->Roots();
+    }
+    if (siblings == nullptr) {
+        return 0;
+    }
+    auto it = std::find(siblings->begin(), siblings->end(), this);
+    return static_cast<int>(it - siblings->begin());
+}
+
+void Transform::SetSiblingIndex(int index)
+{
+    if (m_parent == nullptr) {
+        return;
+    }
+    auto& siblings = m_parent->m_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling()
+{
+    if (m_parent != nullptr) {
+        SetSiblingIndex(m_parent->ChildCount());
+    }
+}
+
+} // namespace engine

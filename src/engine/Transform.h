@@ -1,0 +1,71 @@
+#pragma once
+// The placement node of a scene object: local position, rotation and scale, a parent and
+// ordered children. World values are derived by walking the parents. Sibling order is
+// drawing order in the interface.
+
+#include "engine/VectorMath.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner);
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return m_owner; }
+
+    const Vec3& LocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(const Vec3& position) { m_localPosition = position; }
+    const Quat& LocalRotation() const { return m_localRotation; }
+    void SetLocalRotation(const Quat& rotation) { m_localRotation = rotation; }
+    Vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const Vec3& degrees);
+    const Vec3& LocalScale() const { return m_localScale; }
+    void SetLocalScale(const Vec3& scale) { m_localScale = scale; }
+
+    Vec3 Position() const;
+    void SetPosition(const Vec3& position);
+    Quat Rotation() const;
+    void SetRotation(const Quat& rotation);
+    Vec3 LossyScale() const;
+    /// Turns the node so its forward (+z) points at `target`, keeping it upright.
+    void LookAt(const Vec3& target);
+
+    Mat4 LocalMatrix() const;
+    Mat4 LocalToWorldMatrix() const;
+
+    Transform* Parent() const { return m_parent; }
+    /// Re-parents (nullptr = scene root). With `worldPositionStays` the world placement is
+    /// kept; otherwise the local values are kept. The node becomes its new parent's last child.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    /// The child at `index`, or nullptr when out of range.
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return m_children; }
+    /// Walks child names separated by "/"; nullptr when a part is missing.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+private:
+    void Detach();
+
+    GameObject& m_owner;
+    Vec3 m_localPosition{0.0f};
+    Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 m_localScale{1.0f};
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+};
+
+} // namespace engine

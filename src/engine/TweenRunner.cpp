@@ -1,0 +1,8 @@
+#include "engine/TweenRunner.h"
+
+namespace engine {
+
+void TweenRunner::Tick(float unscaledDelta) { (void)unscaledDelta; }
+void TweenRunner::KillAll() {}
+
+} // namespace engine

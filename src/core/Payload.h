@@ -1,0 +1,54 @@
+#pragma once
+// A bus message's data: an ordered array of tagged values read by position.
+
+#include "core/GameTypes.h"
+
+#include <glm/vec3.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+using PayloadValue = std::variant<int, float, double, std::string, glm::vec3, FloorType, BuildType>;
+using Payload = std::vector<PayloadValue>;
+
+class PayloadReader {
+public:
+    /// Element `index` as V; logs "<listener>: payload element <index> is not <kind>" and
+    /// gives nothing when it is missing or of another type.
+    template <typename V>
+    static std::optional<V> Read(const Payload& payload, size_t index, std::string_view listener)
+    {
+        if (index < payload.size()) {
+            if (const V* value = std::get_if<V>(&payload[index])) {
+                return *value;
+            }
+        }
+        LogMismatch(listener, index, KindName<V>());
+        return std::nullopt;
+    }
+
+private:
+    template <typename V>
+    static constexpr std::string_view KindName()
+    {
+        if constexpr (std::is_same_v<V, int>) {
+            return "int";
+        } else if constexpr (std::is_same_v<V, float>) {
+            return "float";
+        } else if constexpr (std::is_same_v<V, double>) {
+            return "double";
+        } else if constexpr (std::is_same_v<V, std::string>) {
+            return "string";
+        } else if constexpr (std::is_same_v<V, glm::vec3>) {
+            return "vector";
+        } else if constexpr (std::is_same_v<V, FloorType>) {
+            return "FloorType";
+        } else {
+            return "BuildType";
+        }
+    }
+    static void LogMismatch(std::string_view listener, size_t index, std::string_view kind);
+};

@@ -1,0 +1,38 @@
+#pragma once
+// The object pool keyed by template name. Objects that come and go all the time (ore,
+// ingots, weapons, effects, the horse, tray icons) are taken and returned instead of made
+// and destroyed. A take never hands out the last idle object: it refills first.
+// OnGameStart empties the pool and makes a fresh root; spares made before are forgotten.
+
+#include "core/OrderedMap.h"
+#include "core/Payload.h"
+#include "core/Singleton.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine { class GameObject; }
+
+class InstantiateMgr : public Singleton<InstantiateMgr> {
+public:
+    void Init();
+    void OnGameStart(const Payload& payload);
+
+    /// A copy of "Prefab/<path>/<name>" at the origin, without a parent; null when missing.
+    engine::GameObject* GetObject(std::string_view path, std::string_view name);
+    void FillObjectPool(std::string_view path, std::string_view name);
+    /// An idle object, inactive and parented wherever it was; the caller places and activates it.
+    engine::GameObject* GetFromObjectPool(std::string_view path, std::string_view name);
+    /// Returns a pooled copy (name ending in "(Clone)") to the end of its list.
+    void RecoveryObject(engine::GameObject* go);
+
+    engine::GameObject* PoolRoot() const { return poolTF; }
+    size_t IdleCount(const std::string& name) const;
+
+    int Num = 2;
+
+private:
+    OrderedMap<std::string, std::vector<engine::GameObject*>> ObjectPoolDic;
+    engine::GameObject* poolTF = nullptr;
+};

@@ -1,0 +1,42 @@
+#include "core/Launch.h"
+
+#include "core/CoDelegator.h"
+#include "core/GameStateMgr.h"
+#include "core/InstantiateMgr.h"
+#include "core/Send.h"
+#include "engine/AppSettings.h"
+#include "engine/GameObject.h"
+
+#include <locale>
+
+void Launch::Awake()
+{
+    engine::Log::Info(" Launch Awake Begin......");
+    engine::Log::Info(" VexoFrameWork Version:0.1.7");
+    // Number texts are locale-free throughout; the classic locale keeps streams the same.
+    std::locale::global(std::locale::classic());
+    engine::AppSettings::SetScreenSleepAllowed(false);
+    engine::AppSettings::SetVSync(false);
+    if (gameObject().GetComponent<CoDelegator>() == nullptr) {
+        gameObject().AddComponent<CoDelegator>();
+    }
+    Adopt(this);
+}
+
+void Launch::Start() { InitClient(); }
+
+void Launch::InitClient()
+{
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    InitLogic();
+}
+
+void Launch::InitLogic()
+{
+    InstantiateMgr::Instance().Init();
+    GameStateMgr::Instance().SwitchState(GameState::Battle);
+}
+
+void Launch::Update()
+{
+}

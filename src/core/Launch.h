@@ -1,0 +1,23 @@
+#pragma once
+// The start-up component: exactly one scene object carries it.
+//
+// Awake: process settings and the routine runner on the same object.
+// Start: the whole start-up, synchronously: loading state, the reference tables, every
+//        manager in a fixed order, then the battle state (the main screen opens).
+// Update: the managers' per-frame work in a fixed order, then the debug key.
+// Its creation hook is its own: it does not run the component singleton's duplicate check.
+
+#include "core/Singleton.h"
+
+class Launch : public SingletonMonoBehavior<Launch> {
+public:
+    static constexpr const char* TYPE_NAME = "Launch";
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void InitClient();
+    void InitLogic();
+};

@@ -1,6 +1,7 @@
 #include "core/Launch.h"
 
 #include "core/CoDelegator.h"
+#include "core/GameComponents.h"
 #include "core/GameStateMgr.h"
 #include "core/InstantiateMgr.h"
 #include "core/Send.h"
@@ -13,6 +14,7 @@ void Launch::Awake()
 {
     engine::Log::Info(" Launch Awake Begin......");
     engine::Log::Info(" VexoFrameWork Version:0.1.7");
+    GameComponents::RegisterAll();
     // Number texts are locale-free throughout; the classic locale keeps streams the same.
     std::locale::global(std::locale::classic());
     engine::AppSettings::SetScreenSleepAllowed(false);

@@ -1,5 +1,6 @@
 #include "support/GameTest.h"
 
+#include "core/GameComponents.h"
 #include "core/GameReset.h"
 
 #include <cmath>
@@ -10,6 +11,7 @@ GameTest::GameTest()
     GameReset::ResetAll();
     Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
     Eng().SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
+    GameComponents::RegisterAll();
 }
 
 GameTest::~GameTest() { GameReset::ResetAll(); }

@@ -1,0 +1,26 @@
+#include "factory/CurrencyMgr.h"
+
+#include "core/LocalSave.h"
+#include "core/NumberText.h"
+#include "core/Send.h"
+#include "engine/Log.h"
+
+#include <optional>
+#include <string>
+
+void CurrencyMgr::Init()
+{
+    const std::string stored = LocalSave::GetString(COIN, "0");
+    std::optional<double> coin = NumberText::ParseDouble(stored);
+    if (!coin) {
+        engine::Log::Warning("Stored Coin text \"" + stored + "\" is not a number; starting with 0 coins");
+    }
+    m_Coin = coin.value_or(0.0);
+}
+
+void CurrencyMgr::SetCoin(double value)
+{
+    m_Coin = value;
+    LocalSave::SetString(COIN, NumberText::FormatDouble(value));
+    Send::SendMsg(SendType::CoinChange, {value});
+}

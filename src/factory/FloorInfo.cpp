@@ -1,0 +1,67 @@
+#include "factory/FloorInfo.h"
+
+#include "core/LocalSave.h"
+#include "core/Send.h"
+#include "engine/Log.h"
+#include "factory/FactoryInfo.h"
+
+FloorInfo::FloorInfo(FactoryInfo* factory, const RefFloor& row)
+    : factoryInfo(factory), m_floorType(row.floorType), m_refFloor(row)
+{
+    SetLevel(LocalSave::GetInt(GetSaveKey(), 0));
+    m_state = m_level > 0 ? FloorState::Unlock : FloorState::Lock;
+    if (FreshNeedTime()) {
+        FreshGain();
+    }
+}
+
+void FloorInfo::SetLevel(int value)
+{
+    m_level = value;
+    LocalSave::SetInt(GetSaveKey(), value);
+}
+
+std::string FloorInfo::GetSaveKey() const { return "Floor_" + ToString(m_floorType); }
+
+void FloorInfo::UpgradeSuccess()
+{
+    SetLevel(m_level + 1);
+    m_state = FloorState::Unlock;
+    if (!FreshNeedTime()) {
+        return;
+    }
+    if (m_level == 1) {
+        Send::SendMsg(SendType::OnFloorUnlock);
+    }
+    FreshGain();
+}
+
+void FloorInfo::AddCoin()
+{
+    if (factoryInfo == nullptr) {
+        engine::Log::Error("Factory Info is null!");
+        return;
+    }
+    factoryInfo->AddCoin(gain);
+    Send::SendMsg(SendType::FloorEarnCoin, {m_refFloor.FloorId, static_cast<int>(gain)});
+}
+
+double FloorInfo::GetGain() const
+{
+    const RefFloorLevel* row = factoryInfo != nullptr ? factoryInfo->FindFloorLevel(m_level) : nullptr;
+    return row != nullptr ? row->GetCoin : 0.0;
+}
+
+void FloorInfo::FreshGain() { gain = GetGain(); }
+
+int FloorInfo::GetFloorIndex() const { return m_refFloor.FloorId % FactoryInfo::MAX_FLOOR_COUNT; }
+
+bool FloorInfo::FreshNeedTime()
+{
+    const RefFloorLevel* row = factoryInfo != nullptr ? factoryInfo->FindFloorLevel(m_level) : nullptr;
+    if (row == nullptr) {
+        return false;
+    }
+    needTime = row->NeedSpeed;
+    return true;
+}

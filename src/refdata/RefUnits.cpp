@@ -1,0 +1,21 @@
+#include "refdata/RefUnits.h"
+
+#include "engine/Log.h"
+
+#include <string>
+
+void RefUnits::LoadByLine(const Row& row, int lineNumber)
+{
+    RefBase::LoadByLine(row, lineNumber);
+    UnitsID = GetInt("UnitsID");
+    Part = GetString("Part");
+}
+
+const RefUnits* RefUnits::GetRef(int key)
+{
+    const RefUnits* record = cacheMap.Find(key);
+    if (record == nullptr) {
+        engine::Log::Error("error RefUnits key:" + std::to_string(key));
+    }
+    return record;
+}

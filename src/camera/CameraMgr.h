@@ -1,0 +1,66 @@
+#pragma once
+// Pans the factory camera with the pointer and glides it to a newly built floor.
+//
+// Init(): once at start-up, after the scene's main camera exists; takes its position as
+//         the pan target.
+// OnUpdate(): every frame from Launch. Gliding (after CamChange) ignores the pointer;
+//         otherwise a drag that started outside the interface moves the target within
+//         the pan limits and the camera eases toward it.
+// CamChange(): from the factory view when a floor is built during play.
+
+#include "core/Singleton.h"
+#include "engine/VectorMath.h"
+
+#include <array>
+
+namespace engine {
+class Camera;
+}
+
+class CameraMgr : public Singleton<CameraMgr> {
+public:
+    static constexpr int FLOOR_VIEW_COUNT = 5;
+
+    /// Takes the scene's main camera; without one the manager stays idle.
+    void Init();
+    void InitMsg() {}
+    void Clear() {}
+    void ClearMsg() {}
+    void OnUpdate();
+    /// Starts a glide to the viewpoint of floor `index` (0-4); other indices are logged.
+    void CamChange(int index);
+
+    const engine::Vec3& TargetPos() const { return targetPos; }
+    bool IsChange() const { return isChange; }
+
+private:
+    friend class Singleton<CameraMgr>;
+    CameraMgr() = default;
+
+    void Glide(float deltaTime);
+    void Pan(float deltaTime);
+    void Move();
+    static bool IsPointerOverUI();
+
+    engine::Camera* cam = nullptr;
+    engine::Vec3 startPos{0.0f};
+    float smoothTime = 0.2f;
+    engine::Vec3 velocity{0.0f};
+    float minX = -40.0f;
+    float maxX = 4.0f;
+    float minZ = -40.0f;
+    float maxZ = -11.0f;
+    engine::Vec3 targetPos{0.0f};
+    engine::Vec3 lastPos{0.0f};
+    bool canMove = false;
+    bool isChange = false;
+    engine::Vec3 changePos{0.0f};
+    float moveSpeed = 5.0f;
+    std::array<engine::Vec3, FLOOR_VIEW_COUNT> floorPos{{
+        {-15.02f, 25.2f, -28.45f},
+        {-18.9f, 25.2f, -28.45f},
+        {-23.25f, 25.2f, -28.45f},
+        {-28.36f, 25.2f, -28.45f},
+        {-33.5f, 25.2f, -28.45f},
+    }};
+};

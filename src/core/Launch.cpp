@@ -1,5 +1,6 @@
 #include "core/Launch.h"
 
+#include "camera/CameraMgr.h"
 #include "core/CoDelegator.h"
 #include "core/GameComponents.h"
 #include "core/GameStateMgr.h"
@@ -35,10 +36,12 @@ void Launch::InitClient()
 
 void Launch::InitLogic()
 {
+    CameraMgr::Instance().Init();
     InstantiateMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Battle);
 }
 
 void Launch::Update()
 {
+    CameraMgr::Instance().OnUpdate();
 }

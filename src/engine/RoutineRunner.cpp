@@ -10,6 +10,14 @@
 
 namespace engine {
 
+namespace {
+
+// Frame times and waits arrive as floats, so a wait that should end exactly on a frame
+// (0.1 s at 0.02 s frames) can fall a rounding error short of it; far below any frame time.
+constexpr double WAKE_TOLERANCE = 1e-5;
+
+} // namespace
+
 RoutineRunner::~RoutineRunner() { StopAll(); }
 
 double RoutineRunner::Now() const { return m_time.GameTime(); }
@@ -97,7 +105,7 @@ void RoutineRunner::Tick()
         if (entry.stopped || !entry.handle) {
             continue;
         }
-        if (entry.handle.promise().wakeTime > now) {
+        if (entry.handle.promise().wakeTime > now + WAKE_TOLERANCE) {
             continue;
         }
         if (!Resume(entry)) {

@@ -1,0 +1,15 @@
+#pragma once
+// Ids and enumerations of the production chain's scene side, so other files include them
+// cheaply.
+
+/// One miner's state; the tunnel's state machine.
+enum class MinerState : int { Close = 0, Mining = 1, MoveOut = 2, MoveToCar = 3, MoveIn = 4, Wait = 5, Send = 6 };
+
+/// One minecar's state.
+enum class MinecarState : int { Hide = 0, Wait = 1, Move = 2, Stop = 3, Fall = 4, Full = 5 };
+
+/// Straight-move direction of a mover, in world space: Up +z, Down -z, Left -x, Right +x.
+enum class MoveDir : int { Up = 0, Down = 1, Left = 2, Right = 3 };
+
+/// Whether a scene-side object is bound and in use.
+enum class ItemState : int { None = 0, InUse = 1 };

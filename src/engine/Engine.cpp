@@ -5,6 +5,7 @@
 #include "engine/RoutineRunner.h"
 #include "engine/Scene.h"
 #include "engine/TweenRunner.h"
+#include "engine/UIInput.h"
 
 namespace engine {
 
@@ -60,6 +61,7 @@ void Engine::Tick(float deltaTime)
 {
     m_time.Advance(deltaTime);
     m_physics->Step();
+    UIInput::Process(*m_scene, m_input);
     m_scene->TickComponents();
     m_routines->Tick();
     m_tweens->Tick(m_time.UnscaledDeltaTime());

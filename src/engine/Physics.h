@@ -1,19 +1,76 @@
 #pragma once
 // Trigger volumes and ray casts over the scene's colliders.
+//
+// Colliders register themselves when they wake and leave when they are freed. Step(),
+// once per frame before the components update, finds the overlaps among active colliders
+// where at least one is a trigger and reports each new one once: OnTriggerEnter on every
+// component of both objects, each given the other's collider. An overlap that ends and
+// begins again reports again; so does one whose object (or a parent) was deactivated and
+// activated again since the last report. Reports are sent after the frame's overlap set is
+// settled, so handlers may move, activate or create objects freely.
+
+#include "engine/Ray.h"
+#include "engine/VectorMath.h"
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
+class Collider;
 class Scene;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec3 point{0.0f};
+    float distance = 0.0f;
+};
 
 class Physics {
 public:
     explicit Physics(Scene& scene) : m_scene(scene) {}
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+    ~Physics();
+
     /// Reports each new overlap of a trigger with another collider to both objects.
     void Step();
+    /// Forgets every collider and overlap.
     void Reset();
 
+    /// Nearest active collider (triggers included) hit by the ray within `maxDistance`.
+    /// The direction need not be unit length; a zero direction hits nothing.
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
+                                      float maxDistance = std::numeric_limits<float>::infinity()) const;
+    std::optional<RaycastHit> Raycast(const Ray& ray,
+                                      float maxDistance = std::numeric_limits<float>::infinity()) const;
+
+    /// Called by Collider; a collider registers once.
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    size_t ColliderCount() const { return m_colliders.size(); }
+
 private:
+    using PairKey = std::pair<uint64_t, uint64_t>;
+    struct Contact {
+        unsigned stampA;
+        unsigned stampB;
+    };
+    struct Live;
+
+    std::vector<Live> CollectLive() const;
+    bool InScene(const Collider& collider) const;
+    static unsigned ActivationStamp(const Collider& collider);
+    static void Report(Collider& self, Collider& other);
+
     Scene& m_scene;
+    std::vector<Collider*> m_colliders;
+    std::map<PairKey, Contact> m_contacts;
+    uint64_t m_nextId = 1;
 };
 
 } // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/Collider.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/JsonSettings.h"
+#include "engine/Physics.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Collider::~Collider()
+{
+    if (m_physics != nullptr) {
+        m_physics->Remove(*this);
+    }
+}
+
+void Collider::Awake()
+{
+    if (m_physics == nullptr) {
+        Engine::Instance().GetPhysics().Add(*this);
+    }
+}
+
+void Collider::Load(const nlohmann::json& settings)
+{
+    m_shape = static_cast<ColliderShape>(JsonSettings::Choice(settings, "shape", {"box", "sphere"},
+                                                              static_cast<int>(m_shape)));
+    m_center = JsonSettings::Vector3(settings, "center", m_center);
+    m_size = JsonSettings::Vector3(settings, "size", m_size);
+    m_radius = JsonSettings::Float(settings, "radius", m_radius);
+    m_isTrigger = JsonSettings::Bool(settings, "isTrigger", m_isTrigger);
+}
+
+Vec3 Collider::WorldCenter() const { return Vec3(transform().LocalToWorldMatrix() * Vec4(m_center, 1.0f)); }
+
+float Collider::WorldRadius() const
+{
+    Vec3 scale = glm::abs(transform().LossyScale());
+    return m_radius * std::max({scale.x, scale.y, scale.z});
+}
+
+Bounds Collider::WorldBounds() const
+{
+    if (m_shape == ColliderShape::Sphere) {
+        return Bounds::FromCenterSize(WorldCenter(), Vec3(2.0f * WorldRadius()));
+    }
+    Mat4 world = transform().LocalToWorldMatrix();
+    Vec3 half = m_size * 0.5f;
+    Vec3 first = Vec3(world * Vec4(m_center - half, 1.0f));
+    Bounds bounds(first, first);
+    for (int corner = 1; corner < 8; ++corner) {
+        Vec3 sign((corner & 1) != 0 ? 1.0f : -1.0f, (corner & 2) != 0 ? 1.0f : -1.0f, (corner & 4) != 0 ? 1.0f : -1.0f);
+        bounds.Encapsulate(Vec3(world * Vec4(m_center + half * sign, 1.0f)));
+    }
+    return bounds;
+}
+
+bool Collider::Overlaps(const Collider& other) const
+{
+    bool sphereA = m_shape == ColliderShape::Sphere;
+    bool sphereB = other.m_shape == ColliderShape::Sphere;
+    if (sphereA && sphereB) {
+        float reach = WorldRadius() + other.WorldRadius();
+        Vec3 delta = other.WorldCenter() - WorldCenter();
+        return glm::dot(delta, delta) <= reach * reach;
+    }
+    if (sphereA || sphereB) {
+        const Collider& sphere = sphereA ? *this : other;
+        const Collider& box = sphereA ? other : *this;
+        Vec3 center = sphere.WorldCenter();
+        Vec3 delta = box.WorldBounds().ClosestPoint(center) - center;
+        float radius = sphere.WorldRadius();
+        return glm::dot(delta, delta) <= radius * radius;
+    }
+    return WorldBounds().Intersects(other.WorldBounds());
+}
+
+std::optional<float> Collider::Raycast(const Ray& ray, float maxDistance) const
+{
+    if (m_shape == ColliderShape::Box) {
+        return WorldBounds().IntersectRay(ray, maxDistance);
+    }
+    Vec3 toCenter = WorldCenter() - ray.origin;
+    float radius = WorldRadius();
+    float along = glm::dot(toCenter, ray.direction);
+    float missSquared = glm::dot(toCenter, toCenter) - along * along;
+    if (missSquared > radius * radius) {
+        return std::nullopt;
+    }
+    float halfChord = std::sqrt(radius * radius - missSquared);
+    float enter = along - halfChord;
+    float exit = along + halfChord;
+    if (exit < 0.0f) {
+        return std::nullopt;
+    }
+    float distance = std::max(enter, 0.0f);
+    if (distance > maxDistance) {
+        return std::nullopt;
+    }
+    return distance;
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// A collision volume on a scene object: a box or a sphere, optionally a trigger.
+//
+// Life cycle: Awake() registers it with the engine's Physics; from then on Physics::Step
+// tests it every frame while it is active in the hierarchy and enabled. Its world volume
+// follows the transform: position, rotation and lossy scale. A rotated box is tested as
+// the axis-aligned box around its corners; a sphere scales by the largest scale axis.
+
+#include "engine/Bounds.h"
+#include "engine/Component.h"
+#include "engine/Ray.h"
+#include "engine/VectorMath.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+
+class Physics;
+
+enum class ColliderShape { Box, Sphere };
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    void Awake() override;
+    /// Keys: "shape" ("box" | "sphere"), "center" [x,y,z], "size" [x,y,z], "radius", "isTrigger".
+    void Load(const nlohmann::json& settings) override;
+
+    ColliderShape Shape() const { return m_shape; }
+    void SetShape(ColliderShape shape) { m_shape = shape; }
+    /// Centre of the volume in the object's local space.
+    const Vec3& Center() const { return m_center; }
+    void SetCenter(const Vec3& center) { m_center = center; }
+    /// Box edge lengths in local space.
+    const Vec3& Size() const { return m_size; }
+    void SetSize(const Vec3& size) { m_size = size; }
+    float Radius() const { return m_radius; }
+    void SetRadius(float radius) { m_radius = radius; }
+    bool IsTrigger() const { return m_isTrigger; }
+    void SetTrigger(bool isTrigger) { m_isTrigger = isTrigger; }
+
+    Vec3 WorldCenter() const;
+    float WorldRadius() const;
+    Bounds WorldBounds() const;
+    bool Overlaps(const Collider& other) const;
+    /// Distance along the ray to the volume's surface (0 from inside), or nothing.
+    std::optional<float> Raycast(const Ray& ray, float maxDistance) const;
+
+private:
+    friend class Physics;
+
+    ColliderShape m_shape = ColliderShape::Box;
+    Vec3 m_center{0.0f};
+    Vec3 m_size{1.0f};
+    float m_radius = 0.5f;
+    bool m_isTrigger = false;
+    Physics* m_physics = nullptr;
+    uint64_t m_physicsId = 0;
+};
+
+} // namespace engine

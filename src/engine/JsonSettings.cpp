@@ -1,0 +1,134 @@
+#include "engine/JsonSettings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace engine {
+
+namespace {
+
+const nlohmann::json* Find(const nlohmann::json& settings, const char* key)
+{
+    if (!settings.is_object()) {
+        return nullptr;
+    }
+    auto it = settings.find(key);
+    return it != settings.end() ? &*it : nullptr;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+float JsonSettings::Float(const nlohmann::json& settings, const char* key, float fallback)
+{
+    const nlohmann::json* value = Find(settings, key);
+    return value != nullptr && value->is_number() ? value->get<float>() : fallback;
+}
+
+int JsonSettings::Int(const nlohmann::json& settings, const char* key, int fallback)
+{
+    const nlohmann::json* value = Find(settings, key);
+    return value != nullptr && value->is_number_integer() ? value->get<int>() : fallback;
+}
+
+bool JsonSettings::Bool(const nlohmann::json& settings, const char* key, bool fallback)
+{
+    const nlohmann::json* value = Find(settings, key);
+    return value != nullptr && value->is_boolean() ? value->get<bool>() : fallback;
+}
+
+std::string JsonSettings::String(const nlohmann::json& settings, const char* key, const std::string& fallback)
+{
+    const nlohmann::json* value = Find(settings, key);
+    return value != nullptr && value->is_string() ? value->get<std::string>() : fallback;
+}
+
+Vec2 JsonSettings::ToVector2(const nlohmann::json& value, const Vec2& fallback)
+{
+    if (value.is_number()) {
+        return Vec2(value.get<float>());
+    }
+    if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
+        return {value[0].get<float>(), value[1].get<float>()};
+    }
+    return fallback;
+}
+
+Vec3 JsonSettings::ToVector3(const nlohmann::json& value, const Vec3& fallback)
+{
+    if (value.is_number()) {
+        return Vec3(value.get<float>());
+    }
+    if (value.is_array() && value.size() == 3 && value[0].is_number() && value[1].is_number() && value[2].is_number()) {
+        return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+    }
+    return fallback;
+}
+
+Vec2 JsonSettings::Vector2(const nlohmann::json& settings, const char* key, const Vec2& fallback)
+{
+    const nlohmann::json* value = Find(settings, key);
+    return value != nullptr ? ToVector2(*value, fallback) : fallback;
+}
+
+Vec3 JsonSettings::Vector3(const nlohmann::json& settings, const char* key, const Vec3& fallback)
+{
+    const nlohmann::json* value = Find(settings, key);
+    return value != nullptr ? ToVector3(*value, fallback) : fallback;
+}
+
+Color JsonSettings::ReadColor(const nlohmann::json& settings, const char* key, const Color& fallback)
+{
+    const nlohmann::json* value = Find(settings, key);
+    if (value == nullptr || !value->is_string()) {
+        return fallback;
+    }
+    return ParseHexColor(value->get<std::string>()).value_or(fallback);
+}
+
+int JsonSettings::Choice(const nlohmann::json& settings, const char* key,
+                         std::initializer_list<std::string_view> names, int fallback)
+{
+    const nlohmann::json* value = Find(settings, key);
+    if (value == nullptr || !value->is_string()) {
+        return fallback;
+    }
+    const std::string& text = value->get_ref<const std::string&>();
+    int index = 0;
+    for (std::string_view name : names) {
+        if (EqualsIgnoringCase(text, name)) {
+            return index;
+        }
+        ++index;
+    }
+    return fallback;
+}
+
+std::optional<Color> JsonSettings::ParseHexColor(std::string_view text)
+{
+    if (text.empty() || text.front() != '#' || (text.size() != 7 && text.size() != 9)) {
+        return std::nullopt;
+    }
+    Color color = COLOR_WHITE;
+    for (size_t channel = 0; channel * 2 + 1 < text.size(); ++channel) {
+        const char* first = text.data() + 1 + channel * 2;
+        unsigned value = 0;
+        auto [end, error] = std::from_chars(first, first + 2, value, 16);
+        if (error != std::errc() || end != first + 2) {
+            return std::nullopt;
+        }
+        color[static_cast<int>(channel)] = static_cast<float>(value) / 255.0f;
+    }
+    return color;
+}
+
+} // namespace engine

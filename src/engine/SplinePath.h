@@ -1,0 +1,58 @@
+#pragma once
+// A path through authored points in its object's local space: a smooth Catmull-Rom curve
+// through them (or straight segments), optionally closed back to the first point.
+// Sampling is in world space and by arc length: fraction f is the point at distance
+// f × Length() from the first point. The arc-length table is rebuilt when the points or
+// the object's world matrix change.
+
+#include "engine/Component.h"
+#include "engine/VectorMath.h"
+
+#include <vector>
+
+namespace engine {
+
+class SplinePath : public Component {
+public:
+    /// Keys: "points": [[x,y,z], ...], "closed", "smooth" (default true).
+    void Load(const nlohmann::json& settings) override;
+
+    const std::vector<Vec3>& Points() const { return m_points; }
+    void SetPoints(std::vector<Vec3> points);
+    bool Closed() const { return m_closed; }
+    void SetClosed(bool closed);
+    bool Smooth() const { return m_smooth; }
+    void SetSmooth(bool smooth);
+
+    /// World-space length of the whole path.
+    float Length() const;
+    /// World-space length between two fractions, in either order.
+    float CalculateLength(double from = 0.0, double to = 1.0) const;
+    /// World point at a distance from the start, clamped to the path.
+    Vec3 EvaluateAtDistance(float distance) const;
+    /// World point at a fraction 0..1 of the length (clamped).
+    Vec3 Evaluate(double fraction) const;
+    /// Unit direction of travel (forward) at a fraction; +z for a degenerate path.
+    Vec3 EvaluateDirection(double fraction) const;
+    double DistanceToFraction(float distance) const;
+
+private:
+    static constexpr int SAMPLES_PER_SEGMENT = 16;
+
+    void Invalidate() { m_cacheValid = false; }
+    void Rebuild() const;
+    std::vector<Vec3> LocalSamples() const;
+    /// Index of the sample ending the stretch that holds `distance` (1..samples-1).
+    size_t SegmentAt(float distance) const;
+
+    std::vector<Vec3> m_points;
+    bool m_closed = false;
+    bool m_smooth = true;
+
+    mutable bool m_cacheValid = false;
+    mutable Mat4 m_cacheMatrix{1.0f};
+    mutable std::vector<Vec3> m_samples;
+    mutable std::vector<float> m_cumulative;
+};
+
+} // namespace engine

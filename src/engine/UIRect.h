@@ -1,0 +1,63 @@
+#pragma once
+// The rectangle of an interface control, laid out in its parent's rectangle (the canvas
+// when the parent has no UIRect).
+//
+// The transform's local position is the pivot's place in the parent's rectangle space
+// (origin at the parent's pivot); the anchored position is the same point measured from
+// the anchor reference point, so tweens and scripts may move either. Size = parent size ×
+// (anchorMax − anchorMin) + sizeDelta. LocalRect() is in the control's own space, origin
+// at its pivot; drawing and hit tests use it through the transform (scale included).
+
+#include "engine/Component.h"
+#include "engine/Rect.h"
+#include "engine/VectorMath.h"
+
+#include <optional>
+
+namespace engine {
+
+class UIRoot;
+
+class UIRect : public Component {
+public:
+    /// Keys: "anchorMin", "anchorMax", "pivot", "sizeDelta" (or "size"), "anchoredPosition"
+    /// (all [x, y]). The anchored position is applied after the rest.
+    void Load(const nlohmann::json& settings) override;
+
+    const Vec2& AnchorMin() const { return m_anchorMin; }
+    void SetAnchorMin(const Vec2& anchor) { m_anchorMin = anchor; }
+    const Vec2& AnchorMax() const { return m_anchorMax; }
+    void SetAnchorMax(const Vec2& anchor) { m_anchorMax = anchor; }
+    const Vec2& Pivot() const { return m_pivot; }
+    void SetPivot(const Vec2& pivot) { m_pivot = pivot; }
+    const Vec2& SizeDelta() const { return m_sizeDelta; }
+    void SetSizeDelta(const Vec2& sizeDelta) { m_sizeDelta = sizeDelta; }
+
+    Vec2 AnchoredPosition() const;
+    void SetAnchoredPosition(const Vec2& position);
+    Vec2 Size() const;
+    /// The rectangle in the control's own space (origin at the pivot).
+    Rect LocalRect() const;
+    /// Axis-aligned bounds of the rectangle in canvas units; the local rectangle when the
+    /// control is under no UIRoot.
+    Rect CanvasRect() const;
+
+    /// A window pixel in the control's own space, or nothing when it is under no UIRoot
+    /// or its transform cannot be inverted (scale 0).
+    std::optional<Vec2> ScreenPointToLocal(const Vec2& pixel) const;
+    bool ContainsScreenPoint(const Vec2& pixel) const;
+    /// The window pixel of the rectangle's centre (what a scripted click presses).
+    Vec2 ScreenCenter() const;
+
+private:
+    /// Parent rectangle's size and its lower-left corner in the parent's space.
+    Rect ParentRect() const;
+    Vec2 AnchorReference() const;
+
+    Vec2 m_anchorMin{0.5f};
+    Vec2 m_anchorMax{0.5f};
+    Vec2 m_pivot{0.5f};
+    Vec2 m_sizeDelta{100.0f};
+};
+
+} // namespace engine

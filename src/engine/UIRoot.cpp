@@ -1,0 +1,71 @@
+#include "engine/UIRoot.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/JsonSettings.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+const Vec2 CANVAS_SIZE{UIRoot::CANVAS_WIDTH, UIRoot::CANVAS_HEIGHT};
+
+/// Lower-left corner of the canvas in window pixels, y down.
+Vec2 LetterboxOffset(float scale)
+{
+    const Screen& screen = Engine::Instance().GetScreen();
+    Vec2 window(static_cast<float>(screen.Width()), static_cast<float>(screen.Height()));
+    return (window - CANVAS_SIZE * scale) * 0.5f;
+}
+
+} // namespace
+
+void UIRoot::Load(const nlohmann::json& settings) { m_sortOrder = JsonSettings::Int(settings, "sortOrder", m_sortOrder); }
+
+UIRoot* UIRoot::Of(const Transform& node)
+{
+    for (const Transform* at = &node; at != nullptr; at = at->Parent()) {
+        if (UIRoot* root = at->gameObject().GetComponent<UIRoot>()) {
+            return root;
+        }
+    }
+    return nullptr;
+}
+
+float UIRoot::CanvasScale()
+{
+    const Screen& screen = Engine::Instance().GetScreen();
+    return std::min(static_cast<float>(screen.Width()) / CANVAS_WIDTH,
+                    static_cast<float>(screen.Height()) / CANVAS_HEIGHT);
+}
+
+Vec2 UIRoot::ScreenToCanvas(const Vec2& pixel)
+{
+    float scale = CanvasScale();
+    Vec2 fromCorner = (pixel - LetterboxOffset(scale)) / scale;
+    return {fromCorner.x, CANVAS_HEIGHT - fromCorner.y};
+}
+
+Vec2 UIRoot::CanvasToScreen(const Vec2& canvas)
+{
+    float scale = CanvasScale();
+    Vec2 fromCorner(canvas.x, CANVAS_HEIGHT - canvas.y);
+    return fromCorner * scale + LetterboxOffset(scale);
+}
+
+Vec3 UIRoot::CanvasToRootLocal(const Vec2& canvas) const { return Vec3(canvas - CANVAS_SIZE * 0.5f, 0.0f); }
+
+Vec2 UIRoot::RootLocalToCanvas(const Vec3& local) const { return Vec2(local) + CANVAS_SIZE * 0.5f; }
+
+Mat4 UIRoot::NodeToRoot(const Transform& node) const
+{
+    Mat4 matrix(1.0f);
+    for (const Transform* at = &node; at != nullptr && at != &transform(); at = at->Parent()) {
+        matrix = at->LocalMatrix() * matrix;
+    }
+    return matrix;
+}
+
+} // namespace engine

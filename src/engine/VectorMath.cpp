@@ -89,7 +89,8 @@ Vec3 VectorMath::EulerAngles(const Quat& q)
     // Inverse of Euler(): Y * X * Z order.
     Mat4 m = glm::mat4_cast(q);
     float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sinX);
+    // atan2 rather than asin: asin loses most of its precision next to +-90 degrees.
+    float x = std::atan2(sinX, std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]));
     float y = 0.0f;
     float z = 0.0f;
     if (std::fabs(sinX) < 0.9999f) {

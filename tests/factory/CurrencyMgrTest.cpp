@@ -1,0 +1,89 @@
+// The coin total: loading, saving as locale-free text, announcing every change.
+
+#include "core/LocalSave.h"
+#include "core/Send.h"
+#include "factory/CurrencyMgr.h"
+#include "support/GameTest.h"
+
+#include <locale>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CoinListener {
+public:
+    CoinListener() { Send::RegisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &CoinListener::CoinChange)); }
+    void CoinChange(const Payload& objs) { payloads.push_back(objs); }
+    std::vector<Payload> payloads;
+};
+
+/// A numeric facet writing a comma as decimal separator, as many device languages do.
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+class Coins : public GameTest {};
+
+} // namespace
+
+TEST_F(Coins, FreshStoreStartsAtZeroWithoutWriting)
+{
+    CoinListener listener;
+    CurrencyMgr::Instance().Init();
+
+    EXPECT_EQ(CurrencyMgr::Instance().Coin(), 0.0);
+    EXPECT_FALSE(LocalSave::HasKey("Coin"));
+    EXPECT_TRUE(listener.payloads.empty());
+}
+
+TEST_F(Coins, EveryAssignmentSavesAndAnnounces)
+{
+    CurrencyMgr::Instance().Init();
+    CoinListener listener;
+
+    CurrencyMgr::Instance().SetCoin(12);
+    EXPECT_EQ(LocalSave::GetString("Coin", ""), "12");
+    CurrencyMgr::Instance().SetCoin(12);
+
+    ASSERT_EQ(listener.payloads.size(), 2u);
+    EXPECT_EQ(listener.payloads[0], (Payload{12.0}));
+    EXPECT_EQ(listener.payloads[1], (Payload{12.0}));
+}
+
+TEST_F(Coins, StoredTextsLoadBack)
+{
+    const std::vector<std::pair<std::string, double>> cases = {
+        {"1.5E+20", 1.5e20}, {"1.5e+20", 1.5e20}, {"250", 250.0}, {"0.1", 0.1}};
+    for (const auto& [text, value] : cases) {
+        LocalSave::SetString("Coin", text);
+        CurrencyMgr::Instance().Init();
+        EXPECT_EQ(CurrencyMgr::Instance().Coin(), value) << text;
+    }
+}
+
+TEST_F(Coins, TextUsesAPointWhateverTheLocale)
+{
+    std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    CurrencyMgr::Instance().SetCoin(12.5);
+    const std::string saved = LocalSave::GetString("Coin", "");
+    CurrencyMgr::Instance().Init();
+    std::locale::global(previous);
+
+    EXPECT_EQ(saved, "12.5");
+    EXPECT_EQ(CurrencyMgr::Instance().Coin(), 12.5);
+}
+
+TEST_F(Coins, UnparsableTextStartsAtZeroAndStaysUntilTheNextChange)
+{
+    LocalSave::SetString("Coin", "12,5 coins");
+    CurrencyMgr::Instance().Init();
+
+    EXPECT_EQ(CurrencyMgr::Instance().Coin(), 0.0);
+    EXPECT_EQ(m_log.Texts(engine::LogLevel::Warning),
+              std::vector<std::string>{"Stored Coin text \"12,5 coins\" is not a number; starting with 0 coins"});
+    EXPECT_EQ(LocalSave::GetString("Coin", ""), "12,5 coins");
+
+    CurrencyMgr::Instance().SetCoin(CurrencyMgr::Instance().Coin() + 4);
+    EXPECT_EQ(LocalSave::GetString("Coin", ""), "4");
+}

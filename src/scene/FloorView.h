@@ -10,6 +10,7 @@
 
 #include "core/GameTypes.h"
 #include "engine/VectorMath.h"
+#include "scene/SceneTypes.h"
 
 #include <functional>
 #include <string>
@@ -56,6 +57,7 @@ public:
     engine::Transform* Trans() const { return trans; }
     FloorInfo* floorInfo() const { return m_floorInfo; }
     FloorType floorType() const { return m_floorType; }
+    ItemState State() const { return m_state; }
     int Level() const { return level; }
     int getnum() const { return m_getNum; }
     void SetGetnum(int value);
@@ -66,8 +68,6 @@ public:
     /// Save key of the waiting ingot count: object name + "_" + type name + "_GetNum".
     std::string GetNumKey() const;
 
-    /// Sign number shown for a floor level: level / 5, 3 above level 19.
-    static int SignLevel(int floorLevel);
     /// Weapon asset number forged at a floor level: level / 5 + 1, at most 4.
     static int WeaponAssetLevel(int floorLevel);
 
@@ -82,6 +82,7 @@ private:
     engine::Transform* trans = nullptr;
     FloorInfo* m_floorInfo = nullptr;
     FloorType m_floorType = FloorType::empty;
+    ItemState m_state = ItemState::None;
     engine::Transform* earnPos = nullptr;
     std::vector<FxEarnProxy*> earnProxyList;
     int level = 0;

@@ -1,0 +1,52 @@
+#include "scene/FxEarnProxy.h"
+
+#include "core/CoDelegator.h"
+#include "core/InstantiateMgr.h"
+#include "core/ToolMgr.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/TextMesh.h"
+#include "scene/FloorView.h"
+
+#include <nlohmann/json.hpp>
+
+void FxEarnProxy::Load(const nlohmann::json& settings)
+{
+    m_txtEarnPath = settings.value("txtEarn", std::string());
+}
+
+void FxEarnProxy::Awake()
+{
+    animEarn = gameObject().GetComponent<engine::Animator>();
+    engine::GameObject* textObject = m_txtEarnPath.empty() ? &gameObject() : gameObject().Find(m_txtEarnPath);
+    txtEarn = textObject != nullptr ? textObject->GetComponent<engine::TextMesh>() : nullptr;
+}
+
+void FxEarnProxy::SetData(double gain, FloorView* floorView)
+{
+    m_floorView = floorView;
+    m_state = ItemState::InUse;
+    if (animEarn != nullptr) {
+        animEarn->Rewind();
+    }
+    if (txtEarn != nullptr) {
+        txtEarn->SetText("+" + ToolMgr::Instance().ACNumToRound(gain, 3));
+    }
+    gameObject().SetActive(true);
+    CoDelegator::Instance().StartCoroutine(Delay());
+}
+
+engine::Routine FxEarnProxy::Delay()
+{
+    co_await engine::Wait(2.0f);
+    ClearData();
+}
+
+void FxEarnProxy::ClearData()
+{
+    m_state = ItemState::None;
+    InstantiateMgr::Instance().RecoveryObject(&gameObject());
+    if (m_floorView != nullptr) {
+        m_floorView->HideEarn(this);
+    }
+}

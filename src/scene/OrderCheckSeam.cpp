@@ -1,0 +1,7 @@
+#include "scene/OrderCheckSeam.h"
+
+bool OrderCheckSeam::OrderCheck(FloorType floorType)
+{
+    (void)floorType;
+    return false;
+}

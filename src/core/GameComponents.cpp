@@ -2,9 +2,13 @@
 
 #include "core/CoDelegator.h"
 #include "engine/ComponentRegistry.h"
+#include "scene/AnimationEvent.h"
+#include "scene/FxEarnProxy.h"
 
 void GameComponents::RegisterAll()
 {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
     registry.Register<CoDelegator>("CoDelegator");
+    registry.Register<FxEarnProxy>(FxEarnProxy::TYPE_NAME);
+    registry.Register<AnimationEvent>("AnimationEvent");
 }

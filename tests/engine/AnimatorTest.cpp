@@ -1,0 +1,113 @@
+#include "engine/AnimationEventListener.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "engine/Scene.h"
+
+#include "support/EngineTest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Animator;
+using engine::Vec3;
+
+class EventLog : public engine::Component, public engine::AnimationEventListener {
+public:
+    void OnAnimationEvent(const std::string& name) override { events.push_back(name); }
+    std::vector<std::string> events;
+};
+
+class AnimatorTest : public EngineTest {
+protected:
+    AnimatorTest()
+    {
+        nlohmann::json node = R"({
+          "name": "Horse", "position": [1, 0, 0],
+          "components": [
+            { "type": "Animator", "defaultState": "idle",
+              "states": {
+                "idle": { "kind": "none" },
+                "run":  { "kind": "bob", "amount": [0, 0.5, 0], "duration": 0.5, "loop": true },
+                "eat":  { "kind": "scalePulse", "amount": 0.2, "duration": 1.0, "next": "idle",
+                          "events": [ { "time": 0.5, "name": "Chew" }, { "time": 1.0, "name": "Done" } ] },
+                "show": { "kind": "grow", "amount": 0, "duration": 0.5 } },
+              "triggers": { "eat": "eat" },
+              "bools": { "isRunning": { "true": "run", "false": "idle" } } } ] })"_json;
+        engine::Prefab prefab("Horse", "Horse", node);
+        horse = GetScene().Instantiate(&prefab);
+        animator = horse->GetComponent<Animator>();
+        log = horse->AddComponent<EventLog>();
+    }
+
+    engine::GameObject* horse = nullptr;
+    Animator* animator = nullptr;
+    EventLog* log = nullptr;
+};
+
+TEST_F(AnimatorTest, BoolFlagsSwitchStatesAndIdleRestoresTheRestPose)
+{
+    ASSERT_NE(animator, nullptr);
+    Run(1);
+    EXPECT_EQ(animator->CurrentState(), "idle");
+
+    animator->SetBool("isRunning", true);
+    EXPECT_TRUE(animator->GetBool("isRunning"));
+    EXPECT_EQ(animator->CurrentState(), "run");
+    Run(8); // a quarter cycle past: at the top of the bob
+    EXPECT_NEAR(horse->GetTransform().LocalPosition().y, 0.5f, 0.02f);
+    EXPECT_TRUE(animator->IsPlaying("run"));
+
+    // Something else moves the object meanwhile; the bob adds to it.
+    horse->GetTransform().SetLocalPosition(horse->GetTransform().LocalPosition() + Vec3(2.0f, 0.0f, 0.0f));
+    Run(30);
+    EXPECT_NEAR(horse->GetTransform().LocalPosition().x, 3.0f, 1e-5f);
+
+    animator->SetBool("isRunning", true);
+    EXPECT_TRUE(animator->IsPlaying("run")) << "setting the same value does not restart";
+    animator->SetBool("isRunning", false);
+    EXPECT_EQ(animator->CurrentState(), "idle");
+    EXPECT_NEAR(horse->GetTransform().LocalPosition().y, 0.0f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, TriggerPlaysItsStateFiresEventsOnceAndMovesOn)
+{
+    Run(1);
+    animator->SetTrigger("eat");
+    EXPECT_EQ(animator->CurrentState(), "eat");
+    Run(30);
+    EXPECT_EQ(log->events, std::vector<std::string>{"Chew"});
+    EXPECT_NEAR(horse->GetTransform().LocalScale().x, 1.2f, 0.01f);
+    Run(31);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"Chew", "Done"}));
+    EXPECT_EQ(animator->CurrentState(), "idle") << "the clip's next state";
+    EXPECT_EQ(horse->GetTransform().LocalScale(), Vec3(1.0f));
+
+    animator->Play("eat");
+    Run(40);
+    animator->Rewind();
+    Run(40);
+    EXPECT_EQ(log->events.size(), 4u) << "rewinding arms the events again";
+
+    animator->SetTrigger("unknown");
+    animator->Play("missing");
+    EXPECT_TRUE(animator->IsPlaying("eat"));
+    EXPECT_TRUE(m_log.Lines().empty());
+}
+
+TEST_F(AnimatorTest, NonLoopingClipHoldsItsLastPose)
+{
+    Run(1);
+    animator->Play("show");
+    EXPECT_EQ(horse->GetTransform().LocalScale(), Vec3(0.0f));
+    Run(60);
+    EXPECT_EQ(horse->GetTransform().LocalScale(), Vec3(1.0f));
+    EXPECT_FALSE(animator->IsPlaying("show"));
+    EXPECT_EQ(animator->CurrentState(), "show");
+}
+
+} // namespace

@@ -8,6 +8,9 @@
 #include "core/Send.h"
 #include "engine/AppSettings.h"
 #include "engine/GameObject.h"
+#include "factory/CurrencyMgr.h"
+#include "factory/FactoryMgr.h"
+#include "refdata/RefDataMgr.h"
 
 #include <locale>
 
@@ -31,6 +34,7 @@ void Launch::Start() { InitClient(); }
 void Launch::InitClient()
 {
     GameStateMgr::Instance().SwitchState(GameState::Loading);
+    RefDataMgr::Instance().InitBasic();
     InitLogic();
 }
 
@@ -38,10 +42,13 @@ void Launch::InitLogic()
 {
     CameraMgr::Instance().Init();
     InstantiateMgr::Instance().Init();
+    CurrencyMgr::Instance().Init();
+    FactoryMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Battle);
 }
 
 void Launch::Update()
 {
     CameraMgr::Instance().OnUpdate();
+    FactoryMgr::Instance().OnUpdate();
 }

@@ -4,6 +4,7 @@
 #include "engine/ComponentRegistry.h"
 #include "scene/AnimationEvent.h"
 #include "scene/FxEarnProxy.h"
+#include "ui/UIComponents.h"
 
 void GameComponents::RegisterAll()
 {
@@ -11,4 +12,5 @@ void GameComponents::RegisterAll()
     registry.Register<CoDelegator>("CoDelegator");
     registry.Register<FxEarnProxy>(FxEarnProxy::TYPE_NAME);
     registry.Register<AnimationEvent>("AnimationEvent");
+    UIComponents::RegisterAll(registry);
 }

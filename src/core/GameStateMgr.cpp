@@ -1,6 +1,9 @@
 #include "core/GameStateMgr.h"
 
 #include "engine/Log.h"
+#include "ui/BattleWindow.h"
+#include "ui/LoadingWindow.h"
+#include "ui/WindowMgr.h"
 
 void GameStateMgr::SwitchState(GameState state)
 {
@@ -9,16 +12,23 @@ void GameStateMgr::SwitchState(GameState state)
     }
     preState = curState;
     curState = state;
+    for (int group = 0; group < GAME_STATE_COUNT; ++group) {
+        WindowMgr::Instance().CloseGroupWindow(group);
+    }
     OpenStateWindow(state);
 }
 
 void GameStateMgr::OpenStateWindow(GameState state)
 {
     switch (state) {
-    case GameState::None:
     case GameState::Loading:
-    case GameState::Main:
+        WindowMgr::Instance().OpenWindow<LoadingWindow>();
+        return;
     case GameState::Battle:
+        WindowMgr::Instance().OpenWindow<BattleWindow>();
+        return;
+    case GameState::None:
+    case GameState::Main:
     case GameState::GameOver:
         return;
     }

@@ -1,0 +1,214 @@
+#include "ui/BattleWindow.h"
+
+#include "core/CoDelegator.h"
+#include "core/LocalSave.h"
+#include "core/NumberText.h"
+#include "core/Send.h"
+#include "core/Util.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Text.h"
+#include "factory/CurrencyMgr.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+/// A coin count as the 32-bit integer the counter shows: truncated, clamped to the range.
+int CoinToInt(double coins)
+{
+    if (std::isnan(coins)) {
+        return 0;
+    }
+    if (coins >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (coins <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(coins);
+}
+
+} // namespace
+
+float BattleWindow::ExpSpan(int level) { return static_cast<float>(PER_ADD_EXP * level + BASE_EXP - 1); }
+
+void BattleWindow::SetLevel(int level)
+{
+    m_level = level;
+    LocalSave::SetInt(LEVEL, level);
+}
+
+void BattleWindow::SetExp(float value)
+{
+    m_exp = value;
+    LocalSave::SetFloat(EXP, value);
+}
+
+void BattleWindow::InitCtrl()
+{
+    const engine::GameObject* self = &gameObject();
+    imgEXP = Util::GetChildControl<engine::Image>(self, "Root/imgEXP/imgEXP");
+    txtLevel = Util::GetChildControl<engine::Text>(self, "Root/imgEXP/txtLevel");
+    txtMoney = Util::GetChildControl<engine::Text>(self, "Root/imgMoney/txtMoney");
+    imgOrderBG = Util::GetChild(self, "Root/OrderBG/imgOrderBG");
+    btnUP = Util::GetChildControl<engine::Button>(self, "Root/OrderBG/btnUP");
+    if (engine::GameObject* up = Util::GetChild(self, "Root/OrderBG/btnUP/UP")) {
+        imgUP = &up->GetTransform();
+    }
+    if (engine::GameObject* panel = Util::GetChild(self, "Root/OrderBG")) {
+        orderBG = &panel->GetTransform();
+        // The panel's lowered height is where it sits when the screen is built (local space).
+        downOffset = orderBG->LocalPosition();
+    }
+    synthesis = Util::GetChild(self, "Root/Synthesis");
+    if (synthesis != nullptr) {
+        synthesis->SetActive(false);
+    }
+    imgUpFinger = Util::GetChild(self, "Root/OrderBG/imgUpFinger");
+}
+
+void BattleWindow::InitMsg()
+{
+    Send::RegisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &BattleWindow::AddEXP));
+    Send::RegisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
+    Send::RegisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
+    if (btnUP != nullptr) {
+        m_upListener = btnUP->AddListener([this] { OnUPClick(); });
+    }
+}
+
+void BattleWindow::ClearMsg()
+{
+    Send::UnregisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &BattleWindow::AddEXP));
+    Send::UnregisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
+    Send::UnregisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
+    if (btnUP != nullptr) {
+        btnUP->RemoveListener(m_upListener);
+    }
+}
+
+void BattleWindow::OnOpen()
+{
+    Send::SendMsg(SendType::OnGameStart);
+    isOnBattle = true;
+    SetLevel(LocalSave::GetInt(LEVEL, 1));
+    SetExp(LocalSave::GetFloat(EXP, 0.0f));
+    InitLevel();
+    if (txtMoney != nullptr) {
+        txtMoney->SetText(NumberText::FormatDouble(CurrencyMgr::Instance().Coin()));
+    }
+    LogInter();
+}
+
+void BattleWindow::InitLevel()
+{
+    EXPCheck();
+    FreshLevelView();
+}
+
+void BattleWindow::EXPCheck()
+{
+    while (exp() > ExpSpan(Level())) {
+        SetExp(exp() - ExpSpan(Level()));
+        LevelUp();
+    }
+}
+
+void BattleWindow::LevelUp() { SetLevel(Level() + 1); }
+
+void BattleWindow::FreshLevelView()
+{
+    if (txtLevel != nullptr) {
+        txtLevel->SetText("LV" + std::to_string(Level()));
+    }
+    if (imgEXP != nullptr) {
+        imgEXP->SetFillAmount(exp() / ExpSpan(Level()));
+    }
+}
+
+void BattleWindow::AddEXP(const Payload& objs)
+{
+    if (std::optional<float> amount = PayloadReader::Read<float>(objs, 0, "AddEXP")) {
+        coGetEXPDelay = CoDelegator::Instance().StartCoroutine(CoGetEXP(*amount));
+    }
+}
+
+engine::Routine BattleWindow::CoGetEXP(float remaining)
+{
+    const float step = remaining / 10.0f;
+    while (remaining > 0.0f) {
+        const float add = remaining < step ? remaining : step;
+        const float span = ExpSpan(Level());
+        if (exp() + add > span) {
+            // The bar fills exactly; what did not fit stays in `remaining`.
+            remaining -= span - exp();
+            SetExp(span);
+        } else {
+            SetExp(exp() + add);
+            remaining -= add;
+        }
+        if (exp() / span >= 1.0f) {
+            SetExp(0.0f);
+            LevelUp();
+        }
+        FreshLevelView();
+        co_await engine::Wait(EXP_STEP_DELAY);
+    }
+}
+
+void BattleWindow::CoinChange(const Payload& objs)
+{
+    if (std::optional<double> coins = PayloadReader::Read<double>(objs, 0, "CoinChange"); coins && txtMoney != nullptr) {
+        txtMoney->SetText(std::to_string(CoinToInt(*coins)));
+    }
+}
+
+void BattleWindow::OnOtherWindowClose(const Payload& objs)
+{
+    (void)objs;
+    if (imgOrderBG != nullptr) {
+        imgOrderBG->SetActive(true);
+    }
+    LogInter();
+}
+
+void BattleWindow::OnUPClick()
+{
+    if (isUP) {
+        isUP = false;
+        if (imgUP != nullptr) {
+            imgUP->SetLocalEulerAngles(engine::Vec3(0.0f));
+        }
+    } else {
+        isUP = true;
+        if (imgUP != nullptr) {
+            imgUP->SetLocalEulerAngles(engine::Vec3(0.0f, 0.0f, 180.0f));
+        }
+        if (imgUpFinger != nullptr) {
+            imgUpFinger->SetActive(false);
+        }
+    }
+    LogInter();
+}
+
+void BattleWindow::Update() { MoveOrderPanel(); }
+
+void BattleWindow::MoveOrderPanel()
+{
+    if (orderBG == nullptr) {
+        return;
+    }
+    engine::Vec3 target = orderBG->LocalPosition();
+    target.y = isUP ? upOffset.y : downOffset.y;
+    if (engine::VectorMath::Distance(orderBG->LocalPosition(), target) > 0.1f) {
+        const float maxStep = moveSpeed * engine::Engine::Instance().GetTime().DeltaTime();
+        orderBG->SetLocalPosition(engine::VectorMath::MoveTowards(orderBG->LocalPosition(), target, maxStep));
+    }
+}
+
+void BattleWindow::LogInter() { engine::Log::Info("inter"); }

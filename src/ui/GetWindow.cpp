@@ -1,0 +1,52 @@
+#include "ui/GetWindow.h"
+
+#include "core/Util.h"
+#include "engine/Log.h"
+#include "engine/Text.h"
+
+#include <string>
+
+void GetWindow::InitCtrl()
+{
+    txtCoin = Util::GetChildControl<engine::Text>(&gameObject(), "Root/background/Building/txtCoin");
+    txtEXP = Util::GetChildControl<engine::Text>(&gameObject(), "Root/background/Building/txtEXP");
+    btnClose = Util::GetChildControl<engine::Button>(&gameObject(), "Root/btnClose");
+}
+
+void GetWindow::InitMsg()
+{
+    if (btnClose != nullptr) {
+        m_closeListener = btnClose->AddListener([this] { OnCloseClick(); });
+    }
+}
+
+void GetWindow::ClearMsg()
+{
+    if (btnClose != nullptr) {
+        btnClose->RemoveListener(m_closeListener);
+    }
+}
+
+void GetWindow::GetCoin(int coin, int exp)
+{
+    Coin = coin;
+    EXP = exp;
+}
+
+void GetWindow::OnOpen()
+{
+    if (txtCoin != nullptr) {
+        txtCoin->SetText(std::to_string(Coin));
+    }
+    if (txtEXP != nullptr) {
+        txtEXP->SetText(std::to_string(EXP));
+    }
+}
+
+void GetWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<GetWindow>(); }
+
+void GetWindow::OnClose()
+{
+    BaseWindow::OnClose();
+    engine::Log::Info("inter");
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The reward window: shows the coins and experience of a completed order.
+//
+// GetCoin stores the amounts (call it on Instance() before opening); OnOpen shows them.
+// The close button closes the window while it is open; after it is hidden, "inter" is
+// logged for the interstitial request.
+
+#include "engine/Button.h"
+#include "ui/BaseWindowWrapper.h"
+
+namespace engine {
+class Text;
+} // namespace engine
+
+class GetWindow : public BaseWindowWrapper<GetWindow> {
+public:
+    static constexpr const char* TYPE_NAME = "GetWindow";
+
+    void GetCoin(int coin, int exp);
+    void OnCloseClick();
+
+    int Coin = 0;
+    int EXP = 0;
+
+protected:
+    void InitCtrl() override;
+    void InitMsg() override;
+    void ClearMsg() override;
+    void OnOpen() override;
+    void OnClose() override;
+
+private:
+    engine::Text* txtCoin = nullptr;
+    engine::Text* txtEXP = nullptr;
+    engine::Button* btnClose = nullptr;
+    engine::ListenerId m_closeListener = 0;
+};

@@ -16,41 +16,37 @@ void FadeGroup::Load(const nlohmann::json& settings)
 
 void FadeGroup::SetAlpha(float alpha) { m_alpha = std::clamp(alpha, 0.0f, 1.0f); }
 
-float FadeGroup::HierarchyAlpha(const Transform& node)
+template <typename Visit>
+void FadeGroup::ForEachGroup(const Transform& node, Visit visit)
 {
-    float alpha = 1.0f;
     for (const Transform* at = &node; at != nullptr; at = at->Parent()) {
         for (FadeGroup* group : at->gameObject().GetComponents<FadeGroup>()) {
             if (group->Enabled()) {
-                alpha *= group->m_alpha;
+                visit(*group);
             }
         }
     }
+}
+
+float FadeGroup::HierarchyAlpha(const Transform& node)
+{
+    float alpha = 1.0f;
+    ForEachGroup(node, [&alpha](const FadeGroup& group) { alpha *= group.m_alpha; });
     return alpha;
 }
 
 bool FadeGroup::HierarchyBlocksRaycasts(const Transform& node)
 {
-    for (const Transform* at = &node; at != nullptr; at = at->Parent()) {
-        for (FadeGroup* group : at->gameObject().GetComponents<FadeGroup>()) {
-            if (group->Enabled() && !group->m_blocksRaycasts) {
-                return false;
-            }
-        }
-    }
-    return true;
+    bool blocks = true;
+    ForEachGroup(node, [&blocks](const FadeGroup& group) { blocks = blocks && group.m_blocksRaycasts; });
+    return blocks;
 }
 
 bool FadeGroup::HierarchyInteractable(const Transform& node)
 {
-    for (const Transform* at = &node; at != nullptr; at = at->Parent()) {
-        for (FadeGroup* group : at->gameObject().GetComponents<FadeGroup>()) {
-            if (group->Enabled() && !group->m_interactable) {
-                return false;
-            }
-        }
-    }
-    return true;
+    bool interactable = true;
+    ForEachGroup(node, [&interactable](const FadeGroup& group) { interactable = interactable && group.m_interactable; });
+    return interactable;
 }
 
 } // namespace engine

@@ -28,6 +28,10 @@ public:
     static bool HierarchyInteractable(const Transform& node);
 
 private:
+    /// Calls `visit` for every enabled group on `node` and its ancestors.
+    template <typename Visit>
+    static void ForEachGroup(const Transform& node, Visit visit);
+
     float m_alpha = 1.0f;
     bool m_blocksRaycasts = true;
     bool m_interactable = true;

@@ -1,5 +1,6 @@
 #include "engine/ParticleSystem.h"
 
+#include "engine/ActivationStamp.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/JsonSettings.h"
@@ -23,19 +24,10 @@ void ParticleSystem::Load(const nlohmann::json& settings)
     m_playOnAwake = JsonSettings::Bool(settings, "playOnAwake", m_playOnAwake);
 }
 
-unsigned ParticleSystem::ActivationStamp() const
-{
-    unsigned stamp = 0;
-    for (const Transform* node = &transform(); node != nullptr; node = node->Parent()) {
-        stamp += node->gameObject().ActivationCount();
-    }
-    return stamp;
-}
-
 void ParticleSystem::Update()
 {
     if (m_playOnAwake) {
-        unsigned stamp = ActivationStamp();
+        unsigned stamp = ActivationStamp::Of(transform());
         if (!m_seenOnce || stamp != m_seenStamp) {
             m_seenOnce = true;
             m_seenStamp = stamp;

@@ -65,7 +65,6 @@ private:
     void Emit(int count);
     void Simulate(float deltaTime);
     void AdvanceEmission(float deltaTime);
-    unsigned ActivationStamp() const;
 
     Color m_color = COLOR_WHITE;
     int m_count = 10;

@@ -1,5 +1,6 @@
 #include "engine/Physics.h"
 
+#include "engine/ActivationStamp.h"
 #include "engine/Bounds.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -48,22 +49,13 @@ void Physics::Reset()
 
 bool Physics::InScene(const Collider& collider) const { return collider.gameObject().GetScene() == &m_scene; }
 
-unsigned Physics::ActivationStamp(const Collider& collider)
-{
-    unsigned stamp = 0;
-    for (const Transform* node = &collider.transform(); node != nullptr; node = node->Parent()) {
-        stamp += node->gameObject().ActivationCount();
-    }
-    return stamp;
-}
-
 std::vector<Physics::Live> Physics::CollectLive() const
 {
     std::vector<Live> live;
     live.reserve(m_colliders.size());
     for (Collider* collider : m_colliders) {
         if (InScene(*collider) && collider->IsActiveAndEnabled()) {
-            live.push_back({collider, collider->WorldBounds(), ActivationStamp(*collider)});
+            live.push_back({collider, collider->WorldBounds(), ActivationStamp::Of(collider->transform())});
         }
     }
     return live;

@@ -64,7 +64,6 @@ private:
 
     std::vector<Live> CollectLive() const;
     bool InScene(const Collider& collider) const;
-    static unsigned ActivationStamp(const Collider& collider);
     static void Report(Collider& self, Collider& other);
 
     Scene& m_scene;

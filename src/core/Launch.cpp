@@ -2,6 +2,7 @@
 
 #include "camera/CameraMgr.h"
 #include "core/CoDelegator.h"
+#include "core/DebugKeys.h"
 #include "core/GameComponents.h"
 #include "core/GameStateMgr.h"
 #include "core/InstantiateMgr.h"
@@ -51,4 +52,7 @@ void Launch::Update()
 {
     CameraMgr::Instance().OnUpdate();
     FactoryMgr::Instance().OnUpdate();
+    if (DebugKeys::Enabled() && engine::Engine::Instance().GetInput().KeyDown("A")) {
+        Send::SendMsg(SendType::AddEXP, {500.0f});
+    }
 }

@@ -7,7 +7,9 @@
 // the current clip by Time::DeltaTime() and fires its events on the object's
 // AnimationEventListener components. Position offsets are applied as changes, so a
 // follower or a script may move the object at the same time; scale and rotation are set
-// from the rest pose. The current tint (colour and alpha) is for the renderer.
+// from the rest pose. A SplineFollower sets its object's position outright each frame, so
+// author Move/Bob clips on a child of a followed object. The current tint (colour and
+// alpha) is for the renderer.
 // Playing an unknown state does nothing.
 
 #include "engine/AnimationClip.h"

@@ -4,6 +4,8 @@
 #include "engine/ComponentRegistry.h"
 #include "scene/AnimationEvent.h"
 #include "scene/FxEarnProxy.h"
+#include "scene/MoveProxy.h"
+#include "scene/TriggerProxy.h"
 #include "ui/UIComponents.h"
 
 void GameComponents::RegisterAll()
@@ -12,5 +14,7 @@ void GameComponents::RegisterAll()
     registry.Register<CoDelegator>("CoDelegator");
     registry.Register<FxEarnProxy>(FxEarnProxy::TYPE_NAME);
     registry.Register<AnimationEvent>("AnimationEvent");
+    registry.Register<TriggerProxy>(TriggerProxy::TYPE_NAME);
+    registry.Register<MoveProxy>(MoveProxy::TYPE_NAME);
     UIComponents::RegisterAll(registry);
 }

@@ -2,6 +2,9 @@
 // Ids and enumerations of the production chain's scene side, so other files include them
 // cheaply.
 
+#include <array>
+#include <string_view>
+
 /// One miner's state; the tunnel's state machine.
 enum class MinerState : int { Close = 0, Mining = 1, MoveOut = 2, MoveToCar = 3, MoveIn = 4, Wait = 5, Send = 6 };
 
@@ -13,3 +16,9 @@ enum class MoveDir : int { Up = 0, Down = 1, Left = 2, Right = 3 };
 
 /// Whether a scene-side object is bound and in use.
 enum class ItemState : int { None = 0, InUse = 1 };
+
+/// Pool folder of the raw ore pieces thrown by miners and minecars.
+inline constexpr std::string_view ROW_ORE_PATH = "RowOre";
+/// Pool names of the raw ore pieces, "Ore" + 1 … 8.
+inline constexpr std::array<std::string_view, 8> ROW_ORE_NAMES = {"Ore1", "Ore2", "Ore3", "Ore4",
+                                                                  "Ore5", "Ore6", "Ore7", "Ore8"};

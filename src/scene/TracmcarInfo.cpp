@@ -1,0 +1,124 @@
+#include "scene/TracmcarInfo.h"
+
+#include "scene/Minecar.h"
+
+#include "core/LocalSave.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "factory/FactoryMgr.h"
+
+TracmcarInfo::TracmcarInfo(engine::GameObject* fleetGO, FactoryView* view) : itemGO(fleetGO), m_factoryView(view)
+{
+    trans = itemGO != nullptr ? &itemGO->GetTransform() : nullptr;
+    SetLevel(LocalSave::GetInt(MINECAR, 1));
+    if (trans != nullptr) {
+        for (int i = 0; i < trans->ChildCount(); ++i) {
+            minecarDic.TryInsert(i, std::make_unique<Minecar>(&trans->GetChild(i)->gameObject(), this));
+        }
+    }
+    UpdateMine();
+}
+
+TracmcarInfo::~TracmcarInfo() = default;
+
+void TracmcarInfo::SetLevel(int value)
+{
+    m_Level = value;
+    LocalSave::SetInt(MINECAR, value);
+}
+
+Minecar* TracmcarInfo::GetMinecar(int index) const
+{
+    const std::unique_ptr<Minecar>* car = minecarDic.Find(index);
+    return car != nullptr ? car->get() : nullptr;
+}
+
+bool TracmcarInfo::IsActive(const Minecar& car) const { return car.ItemGO()->ActiveSelf(); }
+
+void TracmcarInfo::UpdateMine()
+{
+    const int step = FactoryMgr::Instance().GetBuildMaxLevel(buildType) / 4;
+    if (step <= 0) {
+        engine::Log::Error("TracmcarInfo.UpdateMine: the Minecar line's max level is below 4");
+        return;
+    }
+    const int k = m_Level / step;
+    const int r = m_Level % step;
+    if (Minecar* newest = GetMinecar(k); r > 0 && newest != nullptr) {
+        newest->SetData(r * ADD_NUM);
+    }
+    for (int j = 0; j < k; ++j) {
+        if (Minecar* car = GetMinecar(j)) {
+            car->SetData(FULL_CART_NUM);
+        }
+    }
+}
+
+void TracmcarInfo::Update()
+{
+    for (auto& entry : minecarDic) {
+        entry.second->Update();
+    }
+}
+
+void TracmcarInfo::Upgrade()
+{
+    SetLevel(m_Level + 1);
+    UpdateMine();
+}
+
+Minecar* TracmcarInfo::GetMinecarTarget() const
+{
+    for (const auto& entry : minecarDic) {
+        if (IsActive(*entry.second) && entry.second->minecarState() == MinecarState::Wait) {
+            return entry.second.get();
+        }
+    }
+    return nullptr;
+}
+
+bool TracmcarInfo::AllFullCheck()
+{
+    for (const auto& entry : minecarDic) {
+        const Minecar& car = *entry.second;
+        if (IsActive(car) && !(car.minecarState() == MinecarState::Full && car.IsFullFinish())) {
+            return false;
+        }
+    }
+    for (auto& entry : minecarDic) {
+        if (IsActive(*entry.second)) {
+            entry.second->ChangeMinecarState(MinecarState::Move);
+        }
+    }
+    return true;
+}
+
+void TracmcarInfo::StopMinecar()
+{
+    for (auto& entry : minecarDic) {
+        if (IsActive(*entry.second) && entry.second->minecarState() == MinecarState::Move) {
+            entry.second->ChangeMinecarState(MinecarState::Stop);
+        }
+    }
+}
+
+void TracmcarInfo::StartMove()
+{
+    for (auto& entry : minecarDic) {
+        if (IsActive(*entry.second) && entry.second->minecarState() == MinecarState::Stop) {
+            entry.second->ChangeMinecarState(MinecarState::Move);
+        }
+    }
+}
+
+float TracmcarInfo::GetMinecarSpawnPos() const
+{
+    const Minecar* first = GetMinecar(0);
+    return first != nullptr ? first->GetPos() : 0.0f;
+}
+
+MinecarState TracmcarInfo::GetMinecarState() const
+{
+    const Minecar* first = GetMinecar(0);
+    return first != nullptr ? first->minecarState() : MinecarState::Hide;
+}

@@ -12,6 +12,8 @@
 #include "factory/CurrencyMgr.h"
 #include "factory/FactoryMgr.h"
 #include "refdata/RefDataMgr.h"
+#include "scene/BezierMgr.h"
+#include "scene/FactoryViewMgr.h"
 
 #include <locale>
 
@@ -45,6 +47,7 @@ void Launch::InitLogic()
     InstantiateMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     FactoryMgr::Instance().Init();
+    FactoryViewMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Battle);
 }
 
@@ -52,6 +55,8 @@ void Launch::Update()
 {
     CameraMgr::Instance().OnUpdate();
     FactoryMgr::Instance().OnUpdate();
+    FactoryViewMgr::Instance().Update();
+    BezierMgr::Instance().Update();
     if (DebugKeys::Enabled() && engine::Engine::Instance().GetInput().KeyDown("A")) {
         Send::SendMsg(SendType::AddEXP, {500.0f});
     }

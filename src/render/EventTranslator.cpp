@@ -1,0 +1,75 @@
+#include "render/EventTranslator.h"
+
+#include "engine/Engine.h"
+
+#include <SDL.h>
+
+namespace render {
+
+namespace {
+
+engine::Vec2 Pixel(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+} // namespace
+
+bool EventTranslator::Apply(const SDL_Event& event)
+{
+    engine::Engine& eng = engine::Engine::Instance();
+    engine::Input& input = eng.GetInput();
+    switch (event.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            eng.GetScreen().SetSize(event.window.data1, event.window.data2);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+            input.PointerDownAt(Pixel(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+            input.PointerUpAt(Pixel(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+            input.PointerMoveTo(Pixel(event.motion.x, event.motion.y));
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        ApplyFinger(event);
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0) {
+            input.PressKey(SDL_GetKeyName(event.key.keysym.sym));
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void EventTranslator::ApplyFinger(const SDL_Event& event)
+{
+    engine::Engine& eng = engine::Engine::Instance();
+    const engine::Vec2 pixel(event.tfinger.x * static_cast<float>(eng.GetScreen().Width()),
+                             event.tfinger.y * static_cast<float>(eng.GetScreen().Height()));
+    const auto finger = static_cast<long long>(event.tfinger.fingerId);
+    if (event.type == SDL_FINGERDOWN && m_finger < 0) {
+        m_finger = finger;
+        eng.GetInput().PointerDownAt(pixel);
+    } else if (finger == m_finger && event.type == SDL_FINGERMOTION) {
+        eng.GetInput().PointerMoveTo(pixel);
+    } else if (finger == m_finger && event.type == SDL_FINGERUP) {
+        m_finger = -1;
+        eng.GetInput().PointerUpAt(pixel);
+    }
+}
+
+} // namespace render

@@ -1,0 +1,33 @@
+#pragma once
+// Triangles in a GL vertex buffer: uploaded once (Upload) for the primitives, or refilled
+// every draw (Stream) for batches such as particles and interface quads.
+//
+// Life cycle: made and used while a GL context is current; Destroy() before the context
+// goes away.
+
+#include "render/Vertex.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace render {
+
+class GpuMesh {
+public:
+    void Upload(const std::vector<Vertex>& vertices);
+    /// Replaces the contents and draws them at once.
+    void Stream(const std::vector<Vertex>& vertices);
+    void Draw() const;
+    void Destroy();
+
+private:
+    void Create();
+    void Fill(const std::vector<Vertex>& vertices, GLenum usage);
+
+    GLuint m_vao = 0;
+    GLuint m_vbo = 0;
+    GLsizei m_count = 0;
+};
+
+} // namespace render

@@ -1,0 +1,141 @@
+#include "render/ShaderProgram.h"
+
+#include "engine/Log.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <string>
+
+namespace render {
+
+namespace {
+
+const char* const VERTEX_SOURCE = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMvp;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main()
+{
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* const FRAGMENT_SOURCE = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uLit;
+uniform vec3 uLight;
+out vec4 fragColor;
+void main()
+{
+    vec4 color = uColor * vColor * texture(uTexture, vUv);
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, uLight), 0.0);
+        float sky = 0.5 + 0.5 * n.y;
+        color.rgb *= 0.30 + 0.15 * sky + 0.62 * diffuse;
+    }
+    if (color.a < 0.004) {
+        discard;
+    }
+    fragColor = color;
+}
+)";
+
+} // namespace
+
+GLuint ShaderProgram::Compile(GLenum kind, const char* source)
+{
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        engine::Log::Error(std::string("render: shader does not compile: ") + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool ShaderProgram::Create()
+{
+    GLuint vertex = Compile(GL_VERTEX_SHADER, VERTEX_SOURCE);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SOURCE);
+    if (vertex == 0 || fragment == 0) {
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        return false;
+    }
+    m_program = glCreateProgram();
+    glAttachShader(m_program, vertex);
+    glAttachShader(m_program, fragment);
+    glLinkProgram(m_program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetProgramInfoLog(m_program, sizeof(log), nullptr, log);
+        engine::Log::Error(std::string("render: shader program does not link: ") + log);
+        Destroy();
+        return false;
+    }
+    m_mvp = glGetUniformLocation(m_program, "uMvp");
+    m_normalMatrix = glGetUniformLocation(m_program, "uNormalMatrix");
+    m_color = glGetUniformLocation(m_program, "uColor");
+    m_lit = glGetUniformLocation(m_program, "uLit");
+    m_light = glGetUniformLocation(m_program, "uLight");
+    m_texture = glGetUniformLocation(m_program, "uTexture");
+    return true;
+}
+
+void ShaderProgram::Destroy()
+{
+    if (m_program != 0) {
+        glDeleteProgram(m_program);
+        m_program = 0;
+    }
+}
+
+void ShaderProgram::Use() const
+{
+    glUseProgram(m_program);
+    glUniform1i(m_texture, 0);
+}
+
+void ShaderProgram::SetMvp(const engine::Mat4& mvp) const { glUniformMatrix4fv(m_mvp, 1, GL_FALSE, glm::value_ptr(mvp)); }
+
+void ShaderProgram::SetModel(const engine::Mat4& model) const
+{
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(m_normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+}
+
+void ShaderProgram::SetColor(const engine::Vec4& color) const { glUniform4fv(m_color, 1, glm::value_ptr(color)); }
+
+void ShaderProgram::SetLit(bool lit) const { glUniform1i(m_lit, lit ? 1 : 0); }
+
+void ShaderProgram::SetLightDirection(const engine::Vec3& towardLight) const
+{
+    const engine::Vec3 unit = glm::normalize(towardLight);
+    glUniform3fv(m_light, 1, glm::value_ptr(unit));
+}
+
+} // namespace render

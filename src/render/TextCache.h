@@ -1,0 +1,52 @@
+#pragma once
+// Text drawn by SDL_ttf into white textures (the draw colour multiplies them), one font
+// file opened at each pixel size in use. Texts change often (counters), so a texture not
+// used for a number of frames is freed at EndFrame().
+//
+// Life cycle: Open() after TTF_Init with a GL context current; Close() before either
+// goes away.
+
+#include "render/Texture.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace render {
+
+class TextCache {
+public:
+    /// False (reason logged) when the font file cannot be opened.
+    bool Open(const std::filesystem::path& fontFile);
+    void Close();
+
+    enum class Align { Left, Center, Right };
+
+    /// White text at `pixelSize`, wrapped at `wrapWidth` pixels (0: one line) with its
+    /// lines aligned; nullptr for empty text or when nothing can be drawn.
+    const Texture* Get(const std::string& text, int pixelSize, int wrapWidth, Align align = Align::Center);
+    /// Height of one line at `pixelSize`, in pixels.
+    int LineHeight(int pixelSize);
+    void EndFrame();
+
+private:
+    static constexpr long long KEEP_FRAMES = 90;
+
+    struct Entry {
+        Texture texture;
+        long long lastUsed = 0;
+    };
+    using Key = std::tuple<std::string, int, int, Align>;
+
+    TTF_Font* Font(int pixelSize);
+
+    std::filesystem::path m_fontFile;
+    std::map<int, TTF_Font*> m_fonts;
+    std::map<Key, Entry> m_entries;
+    long long m_frame = 0;
+};
+
+} // namespace render

@@ -1,0 +1,204 @@
+#include "render/WindowFrontEnd.h"
+
+#include "engine/AppSettings.h"
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace render {
+
+namespace {
+
+// The backdrop behind the factory.
+constexpr float CLEAR_RED = 0.36f;
+constexpr float CLEAR_GREEN = 0.45f;
+constexpr float CLEAR_BLUE = 0.52f;
+
+void LogSdlError(const std::string& what) { engine::Log::Error("render: " + what + ": " + SDL_GetError()); }
+
+} // namespace
+
+WindowFrontEnd::WindowFrontEnd() : m_world(m_shader, m_meshes, m_sprites, m_texts), m_ui(m_shader, m_sprites, m_texts) {}
+
+WindowFrontEnd::~WindowFrontEnd() { Close(); }
+
+bool WindowFrontEnd::Open(const FrontEndOptions& options)
+{
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        LogSdlError("cannot start SDL video");
+        return false;
+    }
+    if (!OpenWindow(options) || !CreateResources()) {
+        Close();
+        return false;
+    }
+    m_pacer.SetFrameRate(options.fps);
+    return true;
+}
+
+bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (m_window == nullptr) {
+        LogSdlError("cannot open the window");
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (m_context == nullptr) {
+        LogSdlError("cannot create an OpenGL 3.3 core context");
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    engine::Engine::Instance().GetScreen().SetSize(width, height);
+    ApplyVSync();
+    return true;
+}
+
+bool WindowFrontEnd::CreateResources()
+{
+    if (!m_shader.Create()) {
+        return false;
+    }
+    m_meshes.Create();
+    m_sprites.Create();
+    if (TTF_Init() != 0) {
+        engine::Log::Error(std::string("render: cannot start SDL_ttf: ") + TTF_GetError());
+        return false;
+    }
+    m_ttf = true;
+    const auto font = engine::Engine::Instance().GetAssets().Resolve("fonts/DejaVuSans", ".ttf");
+    if (!font || !m_texts.Open(*font)) {
+        engine::Log::Error("render: no font; texts are not drawn");
+    }
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    return true;
+}
+
+void WindowFrontEnd::ApplyVSync()
+{
+    const int wanted = engine::AppSettings::VSync() ? 1 : 0;
+    if (wanted != m_vsync) {
+        SDL_GL_SetSwapInterval(wanted);
+        m_vsync = wanted;
+    }
+}
+
+bool WindowFrontEnd::PumpEvents()
+{
+    SDL_Event event;
+    bool open = true;
+    while (SDL_PollEvent(&event) != 0) {
+        open = m_events.Apply(event) && open;
+    }
+    return open;
+}
+
+void WindowFrontEnd::Render()
+{
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    glViewport(0, 0, width, height);
+    glClearColor(CLEAR_RED, CLEAR_GREEN, CLEAR_BLUE, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (height > 0) {
+        m_world.Draw(static_cast<float>(width) / static_cast<float>(height));
+    }
+    m_ui.Draw(width, height);
+}
+
+void WindowFrontEnd::Draw()
+{
+    if (m_window == nullptr) {
+        return;
+    }
+    ApplyVSync();
+    Render();
+    SDL_GL_SwapWindow(m_window);
+    m_texts.EndFrame();
+    m_drawn = true;
+}
+
+double WindowFrontEnd::WaitForNextFrame() { return m_pacer.Wait(); }
+
+bool WindowFrontEnd::Screenshot(const std::filesystem::path& file)
+{
+    if (m_window == nullptr || !m_drawn) {
+        engine::Log::Error("render: no frame to save as " + file.string());
+        return false;
+    }
+    // The back buffer is undefined after a swap; the scene has not changed since the last
+    // Draw(), so drawing it again gives the same picture.
+    Render();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    const auto rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<std::uint8_t> pixels(rowBytes * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (surface == nullptr) {
+        LogSdlError("cannot make the screenshot surface");
+        return false;
+    }
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* source = pixels.data() + static_cast<size_t>(height - 1 - row) * rowBytes;
+        auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(row) * static_cast<size_t>(surface->pitch);
+        for (size_t i = 0; i < rowBytes; ++i) {
+            // GL keeps the alpha that blending left; the picture itself is opaque.
+            target[i] = (i % 4 == 3) ? std::uint8_t{255} : source[i];
+        }
+    }
+    const bool saved = IMG_SavePNG(surface, file.string().c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!saved) {
+        engine::Log::Error("render: cannot write " + file.string() + ": " + IMG_GetError());
+    }
+    return saved;
+}
+
+void WindowFrontEnd::Close()
+{
+    if (m_context != nullptr) {
+        m_ui.Destroy();
+        m_world.Destroy();
+        m_texts.Close();
+        m_sprites.Destroy();
+        m_meshes.Destroy();
+        m_shader.Destroy();
+        SDL_GL_DeleteContext(m_context);
+        m_context = nullptr;
+    }
+    if (m_ttf) {
+        TTF_Quit();
+        m_ttf = false;
+    }
+    if (m_window != nullptr) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        SDL_Quit();
+    }
+}
+
+} // namespace render
+
+std::unique_ptr<FrontEnd> CreateWindowFrontEnd() { return std::make_unique<render::WindowFrontEnd>(); }

@@ -1,0 +1,59 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL 3.3 core context. Draws the world through the
+// main camera and the interface over it; feeds window events to the engine; caps the
+// frame rate with vertical sync off; saves screenshots as PNG.
+//
+// Life cycle: Open() initialises SDL, SDL_ttf and GL; per frame PumpEvents(), Draw(),
+// WaitForNextFrame(); Close() (also from the destructor) frees GL, the window and SDL.
+
+#include "render/EventTranslator.h"
+#include "render/FramePacer.h"
+#include "render/PrimitiveMeshes.h"
+#include "render/ShaderProgram.h"
+#include "render/SpriteCache.h"
+#include "render/TextCache.h"
+#include "render/UiRenderer.h"
+#include "render/WorldRenderer.h"
+
+#include "app/FrontEnd.h"
+
+struct SDL_Window;
+
+namespace render {
+
+class WindowFrontEnd : public FrontEnd {
+public:
+    WindowFrontEnd();
+    ~WindowFrontEnd() override;
+    WindowFrontEnd(const WindowFrontEnd&) = delete;
+    WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+    bool Open(const FrontEndOptions& options) override;
+    bool PumpEvents() override;
+    void Draw() override;
+    double WaitForNextFrame() override;
+    bool Screenshot(const std::filesystem::path& file) override;
+    void Close() override;
+
+private:
+    bool OpenWindow(const FrontEndOptions& options);
+    bool CreateResources();
+    void Render();
+    void ApplyVSync();
+
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    bool m_ttf = false;
+    bool m_drawn = false;
+    int m_vsync = -1;
+    ShaderProgram m_shader;
+    PrimitiveMeshes m_meshes;
+    SpriteCache m_sprites;
+    TextCache m_texts;
+    WorldRenderer m_world;
+    UiRenderer m_ui;
+    EventTranslator m_events;
+    FramePacer m_pacer;
+};
+
+} // namespace render

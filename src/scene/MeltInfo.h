@@ -45,7 +45,8 @@ public:
     /// Follower of the most recently released ingot, or null.
     engine::SplineFollower* SpFollow() const { return spFollow; }
     void SetGetIngot(bool value) { isGetIngot = value; }
-    /// Stops the smoke effect, if there is one.
+    /// Starts / stops the smoke effect, if there is one.
+    void PlaySmoke();
     void StopSmoke();
 
     const int cost = 1;

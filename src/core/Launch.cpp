@@ -13,7 +13,9 @@
 #include "factory/FactoryMgr.h"
 #include "refdata/RefDataMgr.h"
 #include "scene/BezierMgr.h"
+#include "scene/FXMgr.h"
 #include "scene/FactoryViewMgr.h"
+#include "scene/HorseMgr.h"
 
 #include <locale>
 
@@ -48,6 +50,8 @@ void Launch::InitLogic()
     CurrencyMgr::Instance().Init();
     FactoryMgr::Instance().Init();
     FactoryViewMgr::Instance().Init();
+    HorseMgr::Instance().Init();
+    FXMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Battle);
 }
 
@@ -57,6 +61,7 @@ void Launch::Update()
     FactoryMgr::Instance().OnUpdate();
     FactoryViewMgr::Instance().Update();
     BezierMgr::Instance().Update();
+    HorseMgr::Instance().Update();
     if (DebugKeys::Enabled() && engine::Engine::Instance().GetInput().KeyDown("A")) {
         Send::SendMsg(SendType::AddEXP, {500.0f});
     }

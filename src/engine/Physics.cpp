@@ -9,12 +9,6 @@
 
 namespace engine {
 
-struct Physics::Live {
-    Collider* collider;
-    Bounds bounds;
-    unsigned stamp;
-};
-
 Physics::~Physics() { Reset(); }
 
 void Physics::Add(Collider& collider)
@@ -34,7 +28,9 @@ void Physics::Remove(Collider& collider)
     }
     m_colliders.erase(std::remove(m_colliders.begin(), m_colliders.end(), &collider), m_colliders.end());
     uint64_t id = collider.m_physicsId;
-    std::erase_if(m_contacts, [id](const auto& entry) { return entry.first.first == id || entry.first.second == id; });
+    std::erase_if(m_contacts, [id](const ContactEntry& entry) {
+        return entry.first.first == id || entry.first.second == id;
+    });
     collider.m_physics = nullptr;
 }
 
@@ -49,30 +45,39 @@ void Physics::Reset()
 
 bool Physics::InScene(const Collider& collider) const { return collider.gameObject().GetScene() == &m_scene; }
 
-std::vector<Physics::Live> Physics::CollectLive() const
+void Physics::CollectLive()
 {
-    std::vector<Live> live;
-    live.reserve(m_colliders.size());
+    m_live.clear();
     for (Collider* collider : m_colliders) {
         if (InScene(*collider) && collider->IsActiveAndEnabled()) {
-            live.push_back({collider, collider->WorldBounds(), ActivationStamp::Of(collider->transform())});
+            m_live.push_back({collider, collider->WorldBounds(), ActivationStamp::Of(collider->transform())});
         }
     }
-    return live;
+    // Sweep along x: only boxes whose x ranges meet can overlap. Ties by id keep the order
+    // stable without stable_sort's scratch buffer.
+    std::sort(m_live.begin(), m_live.end(), [](const Live& a, const Live& b) {
+        if (a.bounds.Min().x != b.bounds.Min().x) {
+            return a.bounds.Min().x < b.bounds.Min().x;
+        }
+        return a.collider->m_physicsId < b.collider->m_physicsId;
+    });
 }
 
-void Physics::Step()
+const Physics::Contact* Physics::PreviousContact(const PairKey& key) const
 {
-    std::vector<Live> live = CollectLive();
-    // Sweep along x: only boxes whose x ranges meet can overlap.
-    std::stable_sort(live.begin(), live.end(),
-                     [](const Live& a, const Live& b) { return a.bounds.Min().x < b.bounds.Min().x; });
-    std::map<PairKey, Contact> current;
-    std::vector<std::pair<PairKey, std::pair<Collider*, Collider*>>> entered;
-    for (size_t i = 0; i < live.size(); ++i) {
-        for (size_t j = i + 1; j < live.size() && live[j].bounds.Min().x <= live[i].bounds.Max().x; ++j) {
-            const Live* first = &live[i];
-            const Live* second = &live[j];
+    auto it = std::lower_bound(m_contacts.begin(), m_contacts.end(), key,
+                               [](const ContactEntry& entry, const PairKey& k) { return entry.first < k; });
+    return it != m_contacts.end() && it->first == key ? &it->second : nullptr;
+}
+
+void Physics::FindOverlaps()
+{
+    m_current.clear();
+    m_entered.clear();
+    for (size_t i = 0; i < m_live.size(); ++i) {
+        for (size_t j = i + 1; j < m_live.size() && m_live[j].bounds.Min().x <= m_live[i].bounds.Max().x; ++j) {
+            const Live* first = &m_live[i];
+            const Live* second = &m_live[j];
             if (!first->collider->IsTrigger() && !second->collider->IsTrigger()) {
                 continue;
             }
@@ -84,31 +89,38 @@ void Physics::Step()
             }
             PairKey key{first->collider->m_physicsId, second->collider->m_physicsId};
             Contact contact{first->stamp, second->stamp};
-            auto previous = m_contacts.find(key);
-            bool isNew = previous == m_contacts.end() || previous->second.stampA != contact.stampA ||
-                         previous->second.stampB != contact.stampB;
-            current.emplace(key, contact);
-            if (isNew) {
-                entered.push_back({key, {first->collider, second->collider}});
+            const Contact* previous = PreviousContact(key);
+            if (previous == nullptr || previous->stampA != contact.stampA || previous->stampB != contact.stampB) {
+                m_entered.push_back({key, first->collider, second->collider});
             }
+            m_current.emplace_back(key, contact);
         }
     }
-    m_contacts = std::move(current);
-    // Registration order, so a run reports the same way every time.
-    std::sort(entered.begin(), entered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [key, pair] : entered) {
-        Report(*pair.first, *pair.second);
-        Report(*pair.second, *pair.first);
+    std::sort(m_current.begin(), m_current.end(),
+              [](const ContactEntry& a, const ContactEntry& b) { return a.first < b.first; });
+    m_contacts.swap(m_current);
+}
+
+void Physics::Step()
+{
+    CollectLive();
+    FindOverlaps();
+    // Registration order, so a run reports the same way every time. Reports go out after
+    // the overlap set is settled, from a copy the handlers cannot disturb.
+    std::sort(m_entered.begin(), m_entered.end(), [](const Entered& a, const Entered& b) { return a.key < b.key; });
+    for (size_t i = 0; i < m_entered.size(); ++i) {
+        Entered entered = m_entered[i];
+        Report(*entered.first, *entered.second);
+        Report(*entered.second, *entered.first);
     }
 }
 
 void Physics::Report(Collider& self, Collider& other)
 {
-    std::vector<Component*> receivers;
-    for (const auto& component : self.gameObject().Components()) {
-        receivers.push_back(component.get());
-    }
-    for (Component* receiver : receivers) {
+    // By index: a handler may add components to the object it is called on.
+    const auto& components = self.gameObject().Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* receiver = components[i].get();
         if (!receiver->Destroyed()) {
             receiver->OnTriggerEnter(other);
         }

@@ -9,12 +9,12 @@
 // activated again since the last report. Reports are sent after the frame's overlap set is
 // settled, so handlers may move, activate or create objects freely.
 
+#include "engine/Bounds.h"
 #include "engine/Ray.h"
 #include "engine/VectorMath.h"
 
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -60,15 +60,33 @@ private:
         unsigned stampA;
         unsigned stampB;
     };
-    struct Live;
+    using ContactEntry = std::pair<PairKey, Contact>;
+    struct Live {
+        Collider* collider;
+        Bounds bounds;
+        unsigned stamp;
+    };
+    struct Entered {
+        PairKey key;
+        Collider* first;
+        Collider* second;
+    };
 
-    std::vector<Live> CollectLive() const;
+    void CollectLive();
+    void FindOverlaps();
+    /// The contact of a pair in the last frame's sorted contact list, or null.
+    const Contact* PreviousContact(const PairKey& key) const;
     bool InScene(const Collider& collider) const;
     static void Report(Collider& self, Collider& other);
 
     Scene& m_scene;
     std::vector<Collider*> m_colliders;
-    std::map<PairKey, Contact> m_contacts;
+    /// Last frame's overlaps, sorted by pair.
+    std::vector<ContactEntry> m_contacts;
+    // Per-step buffers, kept so a steady frame allocates nothing.
+    std::vector<Live> m_live;
+    std::vector<ContactEntry> m_current;
+    std::vector<Entered> m_entered;
     uint64_t m_nextId = 1;
 };
 

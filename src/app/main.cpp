@@ -1,10 +1,15 @@
-#include "engine/Engine.h"
+#include "app/FrontEnd.h"
+#include "app/Program.h"
 #include "engine/Log.h"
 
-int main()
+#include <iostream>
+
+int main(int argc, char** argv)
 {
     engine::Log::EnableConsole(true);
-    engine::Engine::Instance().Tick(1.0f / 60.0f);
-    engine::Engine::Reset();
-    return 0;
+    Program::WindowFactory window;
+#ifdef FORGEYARD_HAS_RENDER
+    window = &CreateWindowFrontEnd;
+#endif
+    return Program::Run(argc, argv, std::cout, std::cerr, window);
 }

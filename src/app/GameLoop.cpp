@@ -1,0 +1,66 @@
+#include "app/GameLoop.h"
+
+#include "app/FrontEnd.h"
+#include "app/GameSession.h"
+#include "app/ScriptRunner.h"
+#include "app/StopSignal.h"
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+namespace {
+
+/// Real frame times are capped so that a stalled window does not jump the game ahead in
+/// one step (fast objects would pass through triggers).
+constexpr float MAX_REAL_DELTA = 0.1f;
+constexpr float DEFAULT_DELTA = 1.0f / 60.0f;
+constexpr double SECONDS_TOLERANCE = 1e-5;
+
+} // namespace
+
+GameLoop::GameLoop(GameSession& session, FrontEnd* frontEnd, ScriptRunner* script, Settings settings)
+    : m_session(session), m_frontEnd(frontEnd), m_script(script), m_settings(settings),
+      m_realDelta(DEFAULT_DELTA)
+{
+}
+
+int GameLoop::Run()
+{
+    StopSignal stop;
+    while (!StopSignal::Requested()) {
+        bool scriptRunning = m_script != nullptr && m_script->BeforeFrame();
+        if (m_script != nullptr && m_script->Failed()) {
+            return 1;
+        }
+        if (!scriptRunning && LimitsReached()) {
+            break;
+        }
+        if (m_frontEnd != nullptr && !m_frontEnd->PumpEvents()) {
+            break;
+        }
+        m_session.Tick(NextDelta());
+        ++m_frames;
+        if (m_script != nullptr) {
+            m_script->AfterFrame(engine::Engine::Instance().GetTime().DeltaTime());
+        }
+        if (m_frontEnd != nullptr) {
+            m_frontEnd->Draw();
+            m_realDelta = std::clamp(static_cast<float>(m_frontEnd->WaitForNextFrame()), 0.0f, MAX_REAL_DELTA);
+        }
+    }
+    return 0;
+}
+
+bool GameLoop::LimitsReached() const
+{
+    if (!m_settings.frames && !m_settings.seconds) {
+        // A script alone ends the run when it ends; otherwise play until stopped.
+        return m_script != nullptr;
+    }
+    bool framesDone = m_settings.frames && m_frames >= *m_settings.frames;
+    bool secondsDone = m_settings.seconds &&
+                       engine::Engine::Instance().GetTime().GameTime() >= *m_settings.seconds - SECONDS_TOLERANCE;
+    return framesDone || secondsDone;
+}
+
+float GameLoop::NextDelta() { return m_settings.fixedDelta.value_or(m_realDelta); }

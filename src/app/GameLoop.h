@@ -1,0 +1,42 @@
+#pragma once
+// The frame loop of a run, with or without a window.
+//
+// Per frame: the script (if any) runs its instant commands and sets up the frame's input;
+// the front end (if any) pumps window events; the engine ticks; the front end draws and
+// waits for the next frame. The run ends when SIGINT/SIGTERM arrives, the window closes,
+// a script command fails, or the script is over and the frame/second limits (if any) are
+// reached. Without a script and without limits it runs until stopped.
+
+#include <optional>
+
+class FrontEnd;
+class GameSession;
+class ScriptRunner;
+
+class GameLoop {
+public:
+    struct Settings {
+        std::optional<long long> frames;
+        std::optional<double> seconds;
+        /// Fixed frame time; without it frames take the real time the front end reports.
+        std::optional<float> fixedDelta;
+    };
+
+    /// `frontEnd` and `script` may be null; all must outlive the loop.
+    GameLoop(GameSession& session, FrontEnd* frontEnd, ScriptRunner* script, Settings settings);
+
+    /// 0 when the run ended normally, 1 when a script command failed.
+    int Run();
+    long long Frames() const { return m_frames; }
+
+private:
+    bool LimitsReached() const;
+    float NextDelta();
+
+    GameSession& m_session;
+    FrontEnd* m_frontEnd;
+    ScriptRunner* m_script;
+    Settings m_settings;
+    long long m_frames = 0;
+    float m_realDelta;
+};

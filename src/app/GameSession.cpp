@@ -1,0 +1,29 @@
+#include "app/GameSession.h"
+
+#include "core/DebugKeys.h"
+#include "core/GameReset.h"
+#include "core/Launch.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+GameSession::GameSession(Settings settings)
+{
+    GameReset::ResetAll();
+    engine::Engine& engine = engine::Engine::Instance();
+    engine.GetAssets().SetRoot(settings.assets);
+    engine.SetPreferences(std::move(settings.store));
+    if (settings.seed) {
+        engine.GetRandom().Seed(*settings.seed);
+    }
+    DebugKeys::SetEnabled(settings.debugKeys);
+    engine.GetScene().CreateObject("Launch")->AddComponent<Launch>();
+}
+
+GameSession::~GameSession()
+{
+    GameReset::ResetAll();
+    DebugKeys::SetEnabled(false);
+}
+
+void GameSession::Tick(float deltaTime) { engine::Engine::Instance().Tick(deltaTime); }

@@ -1,0 +1,33 @@
+#pragma once
+// One run of the game inside the engine: boot, ticks, shutdown.
+//
+// The constructor starts from a fresh game (GameReset::ResetAll), installs the assets root,
+// the preference store, the random seed and the debug-key switch, then creates the scene
+// object "Launch" carrying the start-up component (its Awake runs at once; its Start, the
+// whole start-up, runs in the first Tick). The destructor tears every singleton and the
+// engine down through GameReset::ResetAll(), which also closes the preference store.
+
+#include "engine/PreferenceStore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+class GameSession {
+public:
+    struct Settings {
+        std::filesystem::path assets;
+        /// The store the game saves to; must not be null.
+        std::unique_ptr<engine::PreferenceStore> store;
+        std::optional<uint32_t> seed;
+        bool debugKeys = false;
+    };
+
+    explicit GameSession(Settings settings);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    void Tick(float deltaTime);
+};

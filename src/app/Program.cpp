@@ -1,0 +1,182 @@
+#include "app/Program.h"
+
+#include "app/AppPaths.h"
+#include "app/FrontEnd.h"
+#include "app/GameLoop.h"
+#include "app/GameSession.h"
+#include "app/LogFile.h"
+#include "app/ProgramOptions.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "engine/Log.h"
+#include "engine/MemoryPreferenceStore.h"
+#include "engine/SqlitePreferenceStore.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <ostream>
+
+namespace {
+
+constexpr float HEADLESS_DELTA = 1.0f / 60.0f;
+
+const char* SCRIPT_HELP = R"(Script files: one command a line; blank lines and lines starting with # are skipped.
+  wait SECONDS      run frames until that much game time has passed
+  frames N          run N frames
+  key NAME          the key (A, Escape, ...) goes down in the next frame
+  down X Y          pointer pressed at window pixel X Y in the next frame
+  move X Y          pointer moved to X Y in the next frame
+  up X Y            pointer released at X Y in the next frame
+  click PATH        press and release on the interface object at scene path PATH
+  drag PATH PATH    press on the first object, move to the second and release there
+  screenshot FILE   save a PNG of the window (headless runs only log it)
+  prefs             print every preference: key, kind, value separated by tabs
+  log TEXT          write TEXT as a line of the log)";
+
+bool HasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<engine::PreferenceStore> OpenStore(const ProgramOptions& options, std::ostream& err)
+{
+    if (options.memorySave) {
+        return std::make_unique<engine::MemoryPreferenceStore>();
+    }
+    engine::SqlitePreferenceStore::OpenResult opened = engine::SqlitePreferenceStore::Open(options.save);
+    if (!opened.store) {
+        err << opened.error << '\n';
+    }
+    return std::move(opened.store);
+}
+
+} // namespace
+
+int Program::Run(int argc, char** argv, std::ostream& out, std::ostream& err, const WindowFactory& window)
+{
+    ProgramOptions options;
+    options.assets = AppPaths::DefaultAssetDir().string();
+    options.save = AppPaths::DefaultSavePath().string();
+    CLI::App app("Forgeyard: an idle forge-factory game. Without options it opens the game window.", "forgeyard");
+    AddGameOptions(app, options);
+    AddPrefsCommand(app, options);
+    // After the subcommands, which would otherwise copy it into their own help.
+    app.footer(SCRIPT_HELP);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        int code = app.exit(error, out, err);
+        return code == 0 ? 0 : 2;
+    }
+    if (!options.prefs.action.empty()) {
+        if (options.memorySave) {
+            err << "prefs works on a save file: --memory-save cannot be used with it\n";
+            return 2;
+        }
+        options.prefs.save = options.save;
+        return PrefsCommand::Run(options.prefs, out, err);
+    }
+    return Play(options, out, err, window);
+}
+
+void Program::AddGameOptions(CLI::App& app, ProgramOptions& options)
+{
+    app.add_flag("--headless", options.headless, "Run without a window (also when no display is available)");
+    app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", options.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+    app.add_option("--dt", options.dt, "Fixed frame time in seconds (default: real time in a window, 1/60 headless)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--assets", options.assets, "Assets folder")->check(CLI::ExistingDirectory)->capture_default_str();
+    auto* save = app.add_option("--save", options.save, "Preference database file")->capture_default_str();
+    app.add_flag("--memory-save", options.memorySave, "Keep preferences in memory only; nothing is saved")
+        ->excludes(save);
+    app.add_option("--seed", options.seed, "Seed of the game's random source");
+    app.add_option("--log", options.log, "Also write the log to this file");
+    app.add_flag("--debug-keys", options.debugKeys, "Enable debug keys (A: +500 experience)");
+    app.add_option("--script", options.script, "Drive the game from a script file (commands below)");
+    app.add_option("--screenshot", options.screenshot, "Save a PNG of the last frame (window runs)");
+    app.add_option("--fps", options.fps, "Frame-rate cap of the window")->check(CLI::Range(1, 1000))->capture_default_str();
+}
+
+void Program::AddPrefsCommand(CLI::App& app, ProgramOptions& options)
+{
+    CLI::App* prefs = app.add_subcommand("prefs", "Read and edit the preference database");
+    prefs->require_subcommand(1, 1);
+    PrefsCommand::Arguments& arguments = options.prefs;
+    auto addAction = [&](const char* name, const char* description) {
+        CLI::App* action = prefs->add_subcommand(name, description);
+        action->add_option("--save", options.save, "Preference database file")->capture_default_str();
+        action->callback([&arguments, name] { arguments.action = name; });
+        return action;
+    };
+    addAction("list", "Print every key: key, kind and value separated by tabs");
+    addAction("get", "Print the value of KEY (exit code 1 when absent)")
+        ->add_option("KEY", arguments.key, "Key")->required();
+    CLI::App* set = addAction("set", "Store VALUE under KEY with the kind the game reads it with");
+    set->add_option("KEY", arguments.key, "Key")->required();
+    set->add_option("VALUE", arguments.value, "Value")->required();
+    set->add_option("--kind", arguments.kind, "Kind of a key the game does not use")
+        ->check(CLI::IsMember({"int", "float", "string"}));
+    addAction("reset", "Delete every key");
+}
+
+int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream& err, const WindowFactory& window)
+{
+    std::optional<Script> script;
+    if (!options.script.empty()) {
+        Script::ParseResult parsed = Script::Load(options.script);
+        if (!parsed.Ok()) {
+            err << parsed.error << '\n';
+            return 2;
+        }
+        script = std::move(parsed.script);
+    }
+    std::unique_ptr<LogFile> logFile;
+    if (!options.log.empty()) {
+        logFile = std::make_unique<LogFile>(options.log);
+        if (!logFile->Error().empty()) {
+            err << logFile->Error() << '\n';
+            return 2;
+        }
+    }
+    std::unique_ptr<engine::PreferenceStore> store = OpenStore(options, err);
+    if (!store) {
+        return 2;
+    }
+    const bool wantsWindow = !options.headless && HasDisplay();
+    if (wantsWindow && !window) {
+        engine::Log::Info("This build has no window front end: running headless");
+    }
+    const bool windowed = wantsWindow && window;
+    GameSession session({options.assets, std::move(store), options.seed, options.debugKeys});
+    std::unique_ptr<FrontEnd> frontEnd = windowed ? window() : nullptr;
+    if (windowed && (!frontEnd || !frontEnd->Open(FrontEndOptions{.fps = options.fps}))) {
+        err << "Cannot open the game window\n";
+        return 1;
+    }
+    std::optional<ScriptRunner> runner;
+    if (script) {
+        runner.emplace(std::move(*script), frontEnd.get(), out);
+    }
+    GameLoop loop(session, frontEnd.get(), runner ? &*runner : nullptr,
+                  {options.frames, options.seconds, windowed ? options.dt : options.dt.value_or(HEADLESS_DELTA)});
+    int code = loop.Run();
+    if (!options.screenshot.empty() && frontEnd) {
+        frontEnd->Screenshot(options.screenshot);
+    } else if (!options.screenshot.empty()) {
+        engine::Log::Info("No window in a headless run: screenshot \"" + options.screenshot + "\" not taken");
+    }
+    if (frontEnd) {
+        frontEnd->Close();
+    }
+    engine::Log::Info("Run ended after " + std::to_string(loop.Frames()) + " frames");
+    engine::Log::Flush();
+    return code;
+}

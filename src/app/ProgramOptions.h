@@ -1,0 +1,26 @@
+#pragma once
+// Everything the command line sets, as parsed (before defaults that depend on the mode).
+
+#include "app/PrefsCommand.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct ProgramOptions {
+    bool headless = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::optional<float> dt;
+    std::string assets;
+    std::string save;
+    bool memorySave = false;
+    std::optional<uint32_t> seed;
+    std::string log;
+    bool debugKeys = false;
+    std::string script;
+    std::string screenshot;
+    int fps = 60;
+    /// Set when the prefs subcommand was given (action non-empty).
+    PrefsCommand::Arguments prefs;
+};

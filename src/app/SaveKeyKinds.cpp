@@ -1,0 +1,77 @@
+#include "app/SaveKeyKinds.h"
+
+#include "core/GameTypes.h"
+
+#include <algorithm>
+
+namespace {
+
+using engine::PreferenceKind;
+
+struct FixedKey {
+    std::string_view key;
+    PreferenceKind kind;
+};
+
+constexpr FixedKey FIXED_KEYS[] = {
+    {"Coin", PreferenceKind::String},     {"CurrentFactoryID", PreferenceKind::Int},
+    {"IsOnTeach", PreferenceKind::Int},   {"Mine", PreferenceKind::Int},
+    {"MinerLevel", PreferenceKind::Int},  {"Minecar", PreferenceKind::Int},
+    {"MeltingLevel", PreferenceKind::Int}, {"MeltingNum", PreferenceKind::Int},
+    {"Level", PreferenceKind::Int},       {"EXP", PreferenceKind::Float},
+    {"GetMost", PreferenceKind::Int},
+};
+
+constexpr std::string_view FLOOR_PREFIX = "Floor_";
+constexpr std::string_view ORDER_PREFIX = "OrderId_";
+constexpr std::string_view GET_NUM = "GetNum";
+constexpr std::string_view FLOOR_GET_NUM_SUFFIX = "_GetNum";
+
+} // namespace
+
+std::optional<PreferenceKind> SaveKeyKinds::KindOf(std::string_view key)
+{
+    for (const FixedKey& fixed : FIXED_KEYS) {
+        if (fixed.key == key) {
+            return fixed.kind;
+        }
+    }
+    if (key.starts_with(FLOOR_PREFIX) && IsWeaponName(key.substr(FLOOR_PREFIX.size()))) {
+        return PreferenceKind::Int;
+    }
+    if (key.starts_with(ORDER_PREFIX)) {
+        std::string_view rest = key.substr(ORDER_PREFIX.size());
+        if (IsSlotIndex(rest)) {
+            return PreferenceKind::String;
+        }
+        if (rest.ends_with(GET_NUM) && IsSlotIndex(rest.substr(0, rest.size() - GET_NUM.size()))) {
+            return PreferenceKind::Int;
+        }
+    }
+    // Floor view key: object name + "_" + weapon type + "_GetNum".
+    if (key.ends_with(FLOOR_GET_NUM_SUFFIX)) {
+        std::string_view head = key.substr(0, key.size() - FLOOR_GET_NUM_SUFFIX.size());
+        size_t separator = head.rfind('_');
+        if (separator != std::string_view::npos && separator > 0 && IsWeaponName(head.substr(separator + 1))) {
+            return PreferenceKind::Int;
+        }
+    }
+    return std::nullopt;
+}
+
+bool SaveKeyKinds::HoldsNumberText(std::string_view key) { return key == "Coin"; }
+
+bool SaveKeyKinds::IsWeaponName(std::string_view name)
+{
+    // Every FloorType name but the last, "empty", which no floor forges.
+    auto last = FLOOR_TYPE_NAMES.end() - 1;
+    return std::find(FLOOR_TYPE_NAMES.begin(), last, name) != last;
+}
+
+bool SaveKeyKinds::IsSlotIndex(std::string_view text)
+{
+    if (text.empty() || (text.size() > 1 && text.front() == '0')) {
+        return false;
+    }
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}

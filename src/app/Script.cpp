@@ -1,0 +1,158 @@
+#include "app/Script.h"
+
+#include "core/NumberText.h"
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+const std::map<std::string_view, ScriptCommandType, std::less<>> COMMANDS = {
+    {"wait", ScriptCommandType::Wait},     {"frames", ScriptCommandType::Frames},
+    {"key", ScriptCommandType::Key},       {"down", ScriptCommandType::Down},
+    {"move", ScriptCommandType::Move},     {"up", ScriptCommandType::Up},
+    {"click", ScriptCommandType::Click},   {"drag", ScriptCommandType::Drag},
+    {"screenshot", ScriptCommandType::Screenshot}, {"prefs", ScriptCommandType::Prefs},
+    {"log", ScriptCommandType::Log},
+};
+
+std::vector<std::string_view> Words(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (at < line.size()) {
+        size_t start = line.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos) {
+            break;
+        }
+        size_t end = line.find_first_of(" \t", start);
+        end = end == std::string_view::npos ? line.size() : end;
+        words.push_back(line.substr(start, end - start));
+        at = end;
+    }
+    return words;
+}
+
+bool ParsePoint(const std::vector<std::string_view>& words, engine::Vec2& point)
+{
+    if (words.size() != 3) {
+        return false;
+    }
+    std::optional<float> x = NumberText::ParseFloat(words[1]);
+    std::optional<float> y = NumberText::ParseFloat(words[2]);
+    if (!x || !y) {
+        return false;
+    }
+    point = {*x, *y};
+    return true;
+}
+
+/// Single letters are keys by their upper-case name ("a" and "A" are key A).
+std::string KeyName(std::string_view word)
+{
+    std::string name(word);
+    if (name.size() == 1) {
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    }
+    return name;
+}
+
+} // namespace
+
+Script::ParseResult Script::Load(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return {Script(), "Cannot read script file \"" + file.string() + "\""};
+    }
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return Parse(text, file.string());
+}
+
+Script::ParseResult Script::Parse(std::string_view text, const std::string& fileName)
+{
+    ParseResult result;
+    result.script.m_fileName = fileName;
+    int lineNumber = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        end = end == std::string_view::npos ? text.size() : end;
+        std::string_view line = NumberText::Trim(text.substr(at, end - at));
+        at = end + 1;
+        ++lineNumber;
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        ScriptCommand command;
+        command.line = lineNumber;
+        std::string error;
+        if (!ParseLine(line, command, error)) {
+            return {Script(), fileName + ":" + std::to_string(lineNumber) + ": " + error};
+        }
+        result.script.m_commands.push_back(std::move(command));
+    }
+    return result;
+}
+
+bool Script::ParseLine(std::string_view line, ScriptCommand& command, std::string& error)
+{
+    std::vector<std::string_view> words = Words(line);
+    auto found = COMMANDS.find(words[0]);
+    if (found == COMMANDS.end()) {
+        error = "unknown command \"" + std::string(words[0]) + "\"";
+        return false;
+    }
+    command.type = found->second;
+    std::string_view rest = NumberText::Trim(line.substr(words[0].size()));
+    return ParseArguments(words, rest, command, error);
+}
+
+bool Script::ParseArguments(const std::vector<std::string_view>& words, std::string_view rest,
+                            ScriptCommand& command, std::string& error)
+{
+    switch (command.type) {
+    case ScriptCommandType::Wait: {
+        std::optional<double> seconds = words.size() == 2 ? NumberText::ParseDouble(words[1]) : std::nullopt;
+        command.seconds = seconds.value_or(-1.0);
+        error = command.seconds >= 0.0 ? "" : "wait needs one number of seconds, 0 or more";
+        break;
+    }
+    case ScriptCommandType::Frames: {
+        std::optional<int> frames = words.size() == 2 ? NumberText::ParseInt(words[1]) : std::nullopt;
+        command.frames = frames.value_or(-1);
+        error = command.frames >= 0 ? "" : "frames needs one whole number of frames, 0 or more";
+        break;
+    }
+    case ScriptCommandType::Key:
+        command.text = words.size() == 2 ? KeyName(words[1]) : "";
+        error = words.size() == 2 ? "" : "key needs one key name";
+        break;
+    case ScriptCommandType::Down:
+    case ScriptCommandType::Move:
+    case ScriptCommandType::Up:
+        error = ParsePoint(words, command.point) ? "" : std::string(words[0]) + " needs two numbers: X Y in window pixels";
+        break;
+    case ScriptCommandType::Click:
+        command.text = words.size() == 2 ? std::string(words[1]) : "";
+        error = words.size() == 2 ? "" : "click needs one scene path";
+        break;
+    case ScriptCommandType::Drag:
+        command.text = words.size() == 3 ? std::string(words[1]) : "";
+        command.target = words.size() == 3 ? std::string(words[2]) : "";
+        error = words.size() == 3 ? "" : "drag needs two scene paths: from and to";
+        break;
+    case ScriptCommandType::Screenshot:
+        command.text = std::string(rest);
+        error = rest.empty() ? "screenshot needs a file" : "";
+        break;
+    case ScriptCommandType::Log:
+        command.text = std::string(rest);
+        error = rest.empty() ? "log needs a text" : "";
+        break;
+    case ScriptCommandType::Prefs: error = words.size() == 1 ? "" : "prefs takes no arguments"; break;
+    }
+    return error.empty();
+}

@@ -1,0 +1,145 @@
+#include "app/ScriptRunner.h"
+
+#include "app/FrontEnd.h"
+#include "app/PreferenceText.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Scene.h"
+#include "engine/UIRect.h"
+
+#include <ostream>
+
+namespace {
+
+/// Game seconds below which a wait counts as over (float frame times do not sum exactly).
+constexpr double WAIT_TOLERANCE = 1e-5;
+
+engine::GameObject* FindByPath(std::string_view path)
+{
+    size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (engine::Transform* root : engine::Engine::Instance().GetScene().Roots()) {
+        engine::GameObject& object = root->gameObject();
+        if (object.Name() != rootName) {
+            continue;
+        }
+        engine::GameObject* found = rest.empty() ? &object : object.Find(rest);
+        if (found != nullptr) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(Script script, FrontEnd* frontEnd, std::ostream& out)
+    : m_script(std::move(script)), m_frontEnd(frontEnd), m_out(out)
+{
+}
+
+bool ScriptRunner::BeforeFrame()
+{
+    const std::vector<ScriptCommand>& commands = m_script.Commands();
+    while (!m_failed) {
+        if (FrameOwed()) {
+            return true;
+        }
+        if (m_index >= commands.size()) {
+            return false;
+        }
+        if (RunStep(commands[m_index])) {
+            ++m_index;
+            m_step = 0;
+        } else {
+            ++m_step;
+        }
+    }
+    return false;
+}
+
+void ScriptRunner::AfterFrame(float gameDelta)
+{
+    if (m_framesLeft > 0) {
+        --m_framesLeft;
+    } else if (m_secondsLeft > 0.0) {
+        m_secondsLeft -= gameDelta;
+    }
+}
+
+bool ScriptRunner::FrameOwed() const { return m_framesLeft > 0 || m_secondsLeft > WAIT_TOLERANCE; }
+
+bool ScriptRunner::RunStep(const ScriptCommand& command)
+{
+    engine::Input& input = engine::Engine::Instance().GetInput();
+    switch (command.type) {
+    case ScriptCommandType::Wait: m_secondsLeft = command.seconds; return true;
+    case ScriptCommandType::Frames: m_framesLeft = command.frames; return true;
+    case ScriptCommandType::Key: input.PressKey(command.text); break;
+    case ScriptCommandType::Down: input.PointerDownAt(command.point); break;
+    case ScriptCommandType::Move: input.PointerMoveTo(command.point); break;
+    case ScriptCommandType::Up: input.PointerUpAt(command.point); break;
+    case ScriptCommandType::Click:
+    case ScriptCommandType::Drag: return RunPointerStep(command);
+    case ScriptCommandType::Screenshot: TakeScreenshot(command); return true;
+    case ScriptCommandType::Prefs: PrintPrefs(); return true;
+    case ScriptCommandType::Log: engine::Log::Info(command.text); return true;
+    }
+    m_framesLeft = 1;
+    return true;
+}
+
+bool ScriptRunner::RunPointerStep(const ScriptCommand& command)
+{
+    // click: press, release. drag: press, move to the target, release there.
+    const bool drag = command.type == ScriptCommandType::Drag;
+    const int lastStep = drag ? 2 : 1;
+    const std::string& path = m_step == 0 || !drag ? command.text : command.target;
+    std::optional<engine::Vec2> centre = CentreOf(command, path);
+    if (!centre) {
+        return true;
+    }
+    engine::Input& input = engine::Engine::Instance().GetInput();
+    if (m_step == 0) {
+        input.PointerDownAt(*centre);
+    } else if (m_step < lastStep) {
+        input.PointerMoveTo(*centre);
+    } else {
+        input.PointerUpAt(*centre);
+    }
+    m_framesLeft = 1;
+    return m_step == lastStep;
+}
+
+std::optional<engine::Vec2> ScriptRunner::CentreOf(const ScriptCommand& command, const std::string& path)
+{
+    engine::GameObject* object = FindByPath(path);
+    engine::UIRect* rect = object != nullptr ? object->GetComponent<engine::UIRect>() : nullptr;
+    if (rect == nullptr) {
+        engine::Log::Error(m_script.FileName() + ":" + std::to_string(command.line) + ": no interface object at \"" +
+                           path + "\"" + (object != nullptr ? " (it has no UIRect)" : ""));
+        m_failed = true;
+        return std::nullopt;
+    }
+    return rect->ScreenCenter();
+}
+
+void ScriptRunner::TakeScreenshot(const ScriptCommand& command)
+{
+    if (m_frontEnd == nullptr) {
+        engine::Log::Info("No window in a headless run: screenshot \"" + command.text + "\" not taken");
+        return;
+    }
+    m_frontEnd->Screenshot(command.text);
+}
+
+void ScriptRunner::PrintPrefs()
+{
+    for (const engine::PreferenceEntry& entry : engine::Engine::Instance().Preferences().List()) {
+        m_out << PreferenceText::Line(entry) << '\n';
+    }
+    m_out.flush();
+}

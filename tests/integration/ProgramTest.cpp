@@ -1,0 +1,223 @@
+#include "app/Program.h"
+
+#include "ProgramTestFolder.h"
+#include "engine/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    struct Result {
+        int code;
+        std::string out;
+        std::string err;
+    };
+
+    /// Runs the program with `arguments` (the program name is added).
+    static Result Run(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), "forgeyard");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        int code = Program::Run(static_cast<int>(argv.size()), argv.data(), out, err);
+        return {code, out.str(), err.str()};
+    }
+    /// A headless game run on the shipped assets with the given extra arguments.
+    static Result Play(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), {"--headless", "--assets", FORGEYARD_TEST_ASSET_DIR});
+        return Run(std::move(arguments));
+    }
+    int FramesRun() const
+    {
+        for (const std::string& text : m_log.Texts()) {
+            if (text.starts_with("Run ended after ")) {
+                return std::stoi(text.substr(16));
+            }
+        }
+        return -1;
+    }
+
+    ProgramTestFolder m_folder;
+    engine::LogCapture m_log;
+};
+
+} // namespace
+
+TEST_F(ProgramTest, PrefsSubcommandEditsTheSaveWithTheKindsTheGameReads)
+{
+    const std::string save = m_folder.File("save.db");
+    struct Step {
+        std::vector<std::string> arguments;
+        int code;
+        std::string out;
+    };
+    const Step steps[] = {
+        {{"prefs", "list", "--save", save}, 0, ""},
+        {{"prefs", "get", "Level", "--save", save}, 1, ""},
+        {{"prefs", "set", "Level", "7", "--save", save}, 0, ""},
+        {{"prefs", "set", "MeltingNum", "-3", "--save", save}, 0, ""},
+        {{"prefs", "set", "EXP", "12.5", "--save", save}, 0, ""},
+        {{"prefs", "set", "Coin", "1.5E+20", "--save", save}, 0, ""},
+        {{"prefs", "set", "OrderId_0", "3,1,20", "--save", save}, 0, ""},
+        {{"prefs", "set", "Floor(Clone)_Sword_GetNum", "4", "--save", save}, 0, ""},
+        {{"prefs", "set", "Note", "hello world", "--kind", "string", "--save", save}, 0, ""},
+        {{"prefs", "get", "Level", "--save", save}, 0, "7\n"},
+        {{"--save", save, "prefs", "get", "EXP"}, 0, "12.5\n"},
+        {{"prefs", "list", "--save", save}, 0,
+         "Coin\tstring\t1.5e+20\nEXP\tfloat\t12.5\nFloor(Clone)_Sword_GetNum\tint\t4\nLevel\tint\t7\n"
+         "MeltingNum\tint\t-3\nNote\tstring\thello world\nOrderId_0\tstring\t3,1,20\n"},
+        // Refused values change nothing.
+        {{"prefs", "set", "Level", "seven", "--save", save}, 2, ""},
+        {{"prefs", "set", "Level", "7.5", "--save", save}, 2, ""},
+        {{"prefs", "set", "Coin", "lots", "--save", save}, 2, ""},
+        {{"prefs", "set", "Unknown", "1", "--save", save}, 2, ""},
+        {{"prefs", "set", "EXP", "3", "--kind", "int", "--save", save}, 2, ""},
+        {{"prefs", "set", "X", "1", "--kind", "double", "--save", save}, 2, ""},
+        {{"prefs", "get", "Level", "--save", save}, 0, "7\n"},
+        {{"prefs", "reset", "--save", save}, 0, ""},
+        {{"prefs", "list", "--save", save}, 0, ""},
+    };
+    for (const Step& step : steps) {
+        Result result = Run(step.arguments);
+        std::string shown = step.arguments[0] + " " + step.arguments[1] + " " + step.arguments[2];
+        EXPECT_EQ(result.code, step.code) << shown << ": " << result.err;
+        EXPECT_EQ(result.out, step.out) << shown;
+        EXPECT_EQ(result.err.empty(), step.code == 0) << shown << ": " << result.err;
+    }
+}
+
+TEST_F(ProgramTest, ReadingAnAbsentSaveCreatesNothing)
+{
+    const std::string save = m_folder.File("none/save.db");
+    EXPECT_EQ(Run({"prefs", "list", "--save", save}).code, 0);
+    EXPECT_EQ(Run({"prefs", "get", "Coin", "--save", save}).code, 1);
+    EXPECT_EQ(Run({"prefs", "reset", "--save", save}).code, 0);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("none")));
+}
+
+TEST_F(ProgramTest, ASaveThatIsNotOursIsRefusedAndLeftUntouched)
+{
+    const std::string bytes = "my notes, not a database\n";
+    const std::string save = m_folder.Write("notes.txt", bytes);
+    for (const auto& arguments : {std::vector<std::string>{"prefs", "list", "--save", save},
+                                  std::vector<std::string>{"prefs", "set", "Level", "2", "--save", save},
+                                  std::vector<std::string>{"prefs", "reset", "--save", save},
+                                  std::vector<std::string>{"--headless", "--frames", "1", "--save", save}}) {
+        Result result = Run(arguments);
+        EXPECT_EQ(result.code, 2) << arguments[0] << " " << arguments[1];
+        EXPECT_NE(result.err.find(save), std::string::npos) << result.err;
+        EXPECT_EQ(ProgramTestFolder::Read(save), bytes);
+    }
+    EXPECT_FALSE(m_log.Contains(" Launch Awake Begin......")) << "the game must not start";
+}
+
+TEST_F(ProgramTest, CommandLineMistakesExitWithTwo)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"stray"},
+        {"--frames", "many"},
+        {"--frames", "-1"},
+        {"--dt", "0"},
+        {"--fps", "0"},
+        {"--seed", "-4"},
+        {"--assets", m_folder.File("missing")},
+        {"--memory-save", "--save", m_folder.File("s.db")},
+        {"prefs"},
+        {"prefs", "get"},
+        {"prefs", "set", "Level"},
+        {"--memory-save", "prefs", "list"},
+    };
+    for (const auto& arguments : cases) {
+        Result result = Run(arguments);
+        EXPECT_EQ(result.code, 2) << arguments[0];
+        EXPECT_FALSE(result.err.empty()) << arguments[0];
+    }
+}
+
+TEST_F(ProgramTest, HelpExplainsEveryOption)
+{
+    Result result = Run({"--help"});
+    EXPECT_EQ(result.code, 0);
+    for (const char* option : {"--headless", "--frames", "--seconds", "--dt", "--assets", "--save", "--memory-save",
+                               "--seed", "--log", "--debug-keys", "--script", "--screenshot", "--fps", "prefs",
+                               "click PATH"}) {
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+    }
+}
+
+TEST_F(ProgramTest, HeadlessRunStopsWhenScriptAndLimitsAreDone)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* script;
+        int frames;
+    };
+    const Case cases[] = {
+        {{"--frames", "5"}, nullptr, 5},
+        {{"--seconds", "1", "--dt", "0.1"}, nullptr, 10},
+        {{"--seconds", "0.5"}, nullptr, 30},
+        {{"--frames", "3", "--seconds", "10"}, nullptr, 3},
+        {{}, "", 0},
+        {{"--dt", "0.1"}, "wait 0.5\n", 5},
+        {{}, "frames 3\nkey A\n", 4},
+        {{"--frames", "10"}, "frames 3\n", 10},
+        {{"--frames", "10"}, "frames 30\n", 30},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--memory-save"});
+        if (c.script != nullptr) {
+            arguments.insert(arguments.end(), {"--script", m_folder.Write("run.txt", c.script)});
+        }
+        m_log.Clear();
+        Result result = Play(arguments);
+        EXPECT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(FramesRun(), c.frames) << (c.script != nullptr ? c.script : "no script");
+    }
+}
+
+TEST_F(ProgramTest, ABadScriptIsRefusedBeforeAnythingRuns)
+{
+    const std::string script = m_folder.Write("run.txt", "# demo\nwait 1\nfly away\n");
+    const std::string save = m_folder.File("save.db");
+    Result result = Play({"--script", script, "--save", save});
+    EXPECT_EQ(result.code, 2);
+    EXPECT_EQ(result.err, script + ":3: unknown command \"fly\"\n");
+    EXPECT_FALSE(std::filesystem::exists(save));
+    EXPECT_FALSE(m_log.Contains(" Launch Awake Begin......"));
+}
+
+TEST_F(ProgramTest, ScriptReadsTheSaveFileAndMarksTheLogFile)
+{
+    const std::string save = m_folder.File("save.db");
+    ASSERT_EQ(Run({"prefs", "set", "Note", "from the shell", "--kind", "string", "--save", save}).code, 0);
+    const std::string log = m_folder.File("run.log");
+    const std::string script = m_folder.Write("run.txt", "log marker one\nframes 2\nprefs\n");
+
+    Result result = Play({"--save", save, "--script", script, "--log", log});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.out.find("Note\tstring\tfrom the shell\n"), std::string::npos) << result.out;
+    std::string written = ProgramTestFolder::Read(log);
+    EXPECT_NE(written.find("marker one"), std::string::npos);
+    EXPECT_NE(written.find(" Launch Awake Begin......"), std::string::npos);
+}
+
+TEST_F(ProgramTest, AFailedScriptCommandEndsTheRunWithOne)
+{
+    const std::string script = m_folder.Write("run.txt", "frames 1\nclick Nowhere/Button\nframes 100\n");
+    Result result = Play({"--memory-save", "--script", script});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(FramesRun(), 1) << "the script stopped at its second line";
+    EXPECT_TRUE(m_log.Contains(script + ":2: no interface object at \"Nowhere/Button\""));
+}

@@ -1,16 +1,24 @@
+#include "core/InstantiateMgr.h"
 #include "core/LocalSave.h"
+#include "core/Send.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/SplineFollower.h"
+#include "engine/SplinePath.h"
 #include "engine/TextMesh.h"
+#include "factory/CurrencyMgr.h"
+#include "factory/FactoryMgr.h"
 #include "refdata/RefDataMgr.h"
 #include "refdata/RefMelt.h"
 #include "scene/MeltInfo.h"
+#include "scene/FactoryView.h"
+#include "scene/FactoryViewMgr.h"
 #include "scene/MeltingInfo.h"
 #include "support/GameTest.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -183,6 +191,50 @@ TEST_F(MeltingInfoTest, FurnaceWithoutChildrenDoesNothing)
     Tick(10);
     EXPECT_EQ(m_melting->meltInfo(), nullptr);
     EXPECT_EQ(m_melting->GetInPos(), glm::vec3(0.0f));
+}
+
+} // namespace
+
+namespace {
+
+// The shipped factory's furnace with three floors built.
+class MeltingInFactoryTest : public GameTest {};
+
+TEST_F(MeltingInFactoryTest, FloorsTakeIngotsInTurnAndANewFloorJoinsTheTurn)
+{
+    for (const char* key : {"Floor_Sword", "Floor_Axe", "Floor_Shield"}) {
+        LocalSave::SetInt(key, 1);
+    }
+    LocalSave::SetInt(MeltInfo::MELTINGNUM, 20);
+    RefDataMgr::Instance().InitBasic();
+    InstantiateMgr::Instance().Init();
+    CurrencyMgr::Instance().Init();
+    FactoryMgr::Instance().Init();
+    FactoryViewMgr::Instance().Init();
+    const std::vector<engine::SplinePath*>& lines = *FactoryViewMgr::Instance().GetSpLine();
+    MeltInfo* pot = FactoryViewMgr::Instance().currentFactoryView()->meltingInfo()->meltInfo();
+    ASSERT_NE(pot, nullptr);
+
+    std::vector<int> order;
+    auto melt = [&](size_t count) {
+        int last = pot->Num();
+        while (order.size() < count) {
+            Eng().Tick(1.0f / 60.0f);
+            FactoryViewMgr::Instance().Update();
+            const bool released = pot->Num() < last;
+            last = pot->Num();
+            if (released) {
+                auto it = std::find(lines.begin(), lines.end(), pot->SpFollow()->Path());
+                order.push_back(it != lines.end() ? static_cast<int>(it - lines.begin()) : -1);
+            }
+        }
+    };
+    melt(5);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0, 1}));
+    melt(6);
+    Send::SendMsg(SendType::OnFloorUpgrade, {3});
+    melt(9);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0, 1, 2, 3, 0, 1}));
 }
 
 } // namespace

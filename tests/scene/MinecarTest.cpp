@@ -1,0 +1,200 @@
+#include "scene/Minecar.h"
+
+#include "ChainFixture.h"
+#include "core/LocalSave.h"
+#include "engine/SplineFollower.h"
+#include "engine/TextMesh.h"
+#include "scene/TracmcarInfo.h"
+
+namespace {
+
+void Deliver(Minecar& cart, int pieces)
+{
+    cart.SetGetNum(pieces);
+    for (int i = 0; i < pieces; ++i) {
+        cart.AddNum();
+    }
+}
+
+} // namespace
+
+class MinecarFleet : public ChainFixture {
+protected:
+    TracmcarInfo& Fleet(int level)
+    {
+        LocalSave::SetInt("Minecar", level);
+        return *Build().tracmcarInfo();
+    }
+};
+
+TEST_F(MinecarFleet, CapacityFollowsTheLevelOneCartPerStep)
+{
+    struct Case {
+        int level;
+        int cart0;
+        int cart1;
+        bool cart1Shown;
+    };
+    for (const Case c : {Case{1, 10, 0, false}, Case{5, 50, 0, false}, Case{6, 50, 10, true}, Case{9, 50, 40, true}}) {
+        GameReset::ResetAll();
+        Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
+        TracmcarInfo& fleet = Fleet(c.level);
+        EXPECT_EQ(fleet.GetMinecar(0)->MaxNum(), c.cart0) << "level " << c.level;
+        EXPECT_EQ(fleet.GetMinecar(1)->MaxNum(), c.cart1) << "level " << c.level;
+        EXPECT_EQ(fleet.GetMinecar(1)->ItemGO()->ActiveSelf(), c.cart1Shown) << "level " << c.level;
+        EXPECT_EQ(fleet.GetMinecarNum(), c.level * 10);
+        m_view.reset();
+    }
+}
+
+TEST_F(MinecarFleet, FullByReservationDepartsOnlyWhenTheLastPieceLands)
+{
+    TracmcarInfo& fleet = Fleet(1);
+    Run(1);
+    Minecar& cart = *fleet.GetMinecar(0);
+    ASSERT_EQ(cart.minecarState(), MinecarState::Wait);
+    EXPECT_EQ(fleet.GetMinecarTarget(), &cart);
+    cart.SetGetNum(4);
+    cart.SetGetNum(6);
+    EXPECT_EQ(cart.minecarState(), MinecarState::Full) << "reservations reached the capacity";
+    EXPECT_EQ(fleet.GetMinecarTarget(), nullptr);
+    for (int i = 0; i < 9; ++i) {
+        cart.AddNum();
+    }
+    Run(3);
+    EXPECT_EQ(cart.minecarState(), MinecarState::Full) << "one piece still in flight";
+    cart.AddNum();
+    EXPECT_TRUE(cart.IsFullFinish());
+    EXPECT_EQ(cart.minecarState(), MinecarState::Move) << "departs on the frame the last piece lands";
+    EXPECT_FLOAT_EQ(cart.SpFollow()->FollowSpeed(), Minecar::MOVE_SPEED);
+}
+
+TEST_F(MinecarFleet, TrainLeavesOnlyWhenEveryActiveCartIsReallyFull)
+{
+    TracmcarInfo& fleet = Fleet(6);
+    Run(1);
+    Minecar& first = *fleet.GetMinecar(0);
+    Minecar& second = *fleet.GetMinecar(1);
+    Deliver(first, 50);
+    Run(2);
+    EXPECT_EQ(first.minecarState(), MinecarState::Full);
+    EXPECT_EQ(second.minecarState(), MinecarState::Wait);
+    EXPECT_EQ(fleet.GetMinecarTarget(), &second) << "miners go on filling the next cart";
+    Deliver(second, 10);
+    EXPECT_EQ(first.minecarState(), MinecarState::Move);
+    EXPECT_EQ(second.minecarState(), MinecarState::Move);
+    EXPECT_EQ(fleet.GetMinecar(2)->minecarState(), MinecarState::Hide) << "inactive carts are not part of the train";
+}
+
+TEST_F(MinecarFleet, UnloadsAtTheSendTriggerAndStopsTheRestOfTheTrain)
+{
+    TracmcarInfo& fleet = Fleet(6);
+    Run(1);
+    Minecar& first = *fleet.GetMinecar(0);
+    Minecar& second = *fleet.GetMinecar(1);
+    Deliver(first, 50);
+    Deliver(second, 10);
+    engine::GameObject* other = Eng().GetScene().CreateObject("Other");
+    first.OnTriggerEnter(other);
+    EXPECT_EQ(first.minecarState(), MinecarState::Move) << "only the Send tag unloads";
+    other->SetTag("Send");
+    first.OnTriggerEnter(other);
+    EXPECT_EQ(first.minecarState(), MinecarState::Fall);
+    EXPECT_EQ(second.minecarState(), MinecarState::Stop);
+    RunSeconds(10.0f);
+    EXPECT_EQ(first.CurNum(), 0);
+    EXPECT_NE(first.minecarState(), MinecarState::Fall) << "an empty cart moves on";
+    EXPECT_FALSE(first.IsFullFinish());
+    EXPECT_EQ(first.GetNum(), 0);
+    first.ChangeMinecarState(MinecarState::Move);
+    first.OnTriggerEnter(other);
+    EXPECT_EQ(first.minecarState(), MinecarState::Move) << "an empty cart passing the trigger again does not stop";
+}
+
+TEST_F(MinecarFleet, UnloadingIntervalShortensWithTheFleetLevel)
+{
+    struct Case {
+        int level;
+        int framesPerPiece;
+    };
+    for (const Case c : {Case{1, 6}, Case{10, 5}, Case{40, 1}}) {
+        GameReset::ResetAll();
+        Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
+        TracmcarInfo& fleet = Fleet(c.level);
+        Run(1);
+        Minecar& cart = *fleet.GetMinecar(0);
+        Deliver(cart, cart.MaxNum());
+        cart.ChangeMinecarState(MinecarState::Fall);
+        Run(1);
+        const int afterFirst = cart.CurNum();
+        Run(c.framesPerPiece * 5);
+        EXPECT_EQ(afterFirst - cart.CurNum(), 5) << "level " << c.level;
+        m_view.reset();
+    }
+}
+
+TEST_F(MinecarFleet, CartShownLaterTakesTheStateOfCartZero)
+{
+    struct Case {
+        MinecarState cart0;
+        MinecarState shown;
+    };
+    for (const Case c : {Case{MinecarState::Wait, MinecarState::Wait}, Case{MinecarState::Move, MinecarState::Move},
+                         Case{MinecarState::Fall, MinecarState::Stop}, Case{MinecarState::Stop, MinecarState::Stop},
+                         Case{MinecarState::Full, MinecarState::Wait}}) {
+        GameReset::ResetAll();
+        Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
+        TracmcarInfo& fleet = Fleet(5);
+        Run(1);
+        Minecar& first = *fleet.GetMinecar(0);
+        first.ChangeMinecarState(MinecarState::Move);
+        Run(20);
+        first.ChangeMinecarState(c.cart0);
+        const float distance = first.GetPos();
+        fleet.Upgrade();
+        Minecar& shown = *fleet.GetMinecar(1);
+        EXPECT_TRUE(shown.ItemGO()->ActiveSelf());
+        EXPECT_EQ(shown.minecarState(), c.shown) << "cart 0 in state " << static_cast<int>(c.cart0);
+        EXPECT_NEAR(shown.GetPos(), distance, 1e-3f) << "placed at cart 0's track position";
+        EXPECT_EQ(shown.MaxNum(), 10);
+        m_view.reset();
+    }
+}
+
+TEST_F(MinecarFleet, SetDataOnAShownCartOnlyChangesItsCapacity)
+{
+    TracmcarInfo& fleet = Fleet(1);
+    Run(1);
+    Minecar& cart = *fleet.GetMinecar(0);
+    cart.ChangeMinecarState(MinecarState::Move);
+    cart.SetData(30);
+    EXPECT_EQ(cart.MaxNum(), 30);
+    EXPECT_EQ(cart.minecarState(), MinecarState::Move);
+}
+
+TEST_F(MinecarFleet, LoadDisplayShowsPiecesPercentAndFill)
+{
+    TracmcarInfo& fleet = Fleet(5);
+    Run(1);
+    Minecar& cart = *fleet.GetMinecar(0);
+    ASSERT_EQ(cart.MaxNum(), 50);
+    engine::GameObject* gem = cart.ItemGO()->Find("Tramcar/Gem");
+    ASSERT_NE(gem, nullptr);
+    ASSERT_EQ(gem->GetTransform().ChildCount(), 5);
+    engine::GameObject& piece1 = gem->GetTransform().GetChild(1)->gameObject();
+    cart.SetGetNum(12);
+    for (int i = 0; i < 11; ++i) {
+        cart.AddNum();
+    }
+    EXPECT_FALSE(piece1.ActiveSelf());
+    piece1.SetActive(true);
+    cart.AddNum();
+    EXPECT_TRUE(gem->GetTransform().GetChild(0)->gameObject().ActiveSelf());
+    EXPECT_TRUE(piece1.ActiveSelf()) << "the piece at n is left as it was";
+    for (int i = 2; i < 5; ++i) {
+        EXPECT_FALSE(gem->GetTransform().GetChild(i)->gameObject().ActiveSelf());
+    }
+    engine::GameObject* text = cart.ItemGO()->Find("capacity/imgBG/txtProgress");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetComponent<engine::TextMesh>()->GetText(), "24%");
+}

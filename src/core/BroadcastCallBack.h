@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstring>
-#include <functional>
 #include <typeindex>
 
 class BroadcastCallBack {
@@ -19,21 +18,32 @@ public:
         callBack.m_ownerType = std::type_index(typeid(C));
         static_assert(sizeof(method) <= sizeof(callBack.m_methodBytes));
         std::memcpy(callBack.m_methodBytes.data(), &method, sizeof(method));
-        callBack.m_call = [owner, method](const Payload& payload) { (owner->*method)(payload); };
+        callBack.m_call = &Invoke<C>;
         return callBack;
     }
 
-    void operator()(const Payload& payload) const { m_call(payload); }
+    void operator()(const Payload& payload) const { m_call(*this, payload); }
     bool operator==(const BroadcastCallBack& other) const
     {
         return m_owner == other.m_owner && m_ownerType == other.m_ownerType && m_methodBytes == other.m_methodBytes;
     }
 
 private:
+    using Trampoline = void (*)(const BroadcastCallBack& self, const Payload& payload);
+
     BroadcastCallBack() = default;
 
-    const void* m_owner = nullptr;
+    /// Calls the bound method; copying a listener (the bus snapshots lists) allocates nothing.
+    template <typename C>
+    static void Invoke(const BroadcastCallBack& self, const Payload& payload)
+    {
+        void (C::*method)(const Payload&) = nullptr;
+        std::memcpy(&method, self.m_methodBytes.data(), sizeof(method));
+        (static_cast<C*>(self.m_owner)->*method)(payload);
+    }
+
+    void* m_owner = nullptr;
     std::type_index m_ownerType = std::type_index(typeid(void));
     std::array<unsigned char, 2 * sizeof(void*)> m_methodBytes{};
-    std::function<void(const Payload&)> m_call;
+    Trampoline m_call = nullptr;
 };

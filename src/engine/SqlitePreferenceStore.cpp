@@ -295,7 +295,7 @@ void SqlitePreferenceStore::Set(std::string_view key, const PreferenceValue& val
         BindText(m_set, 3, std::get<std::string>(value));
     }
     if (!Step(m_set)) {
-        LogWriteError("\"" + std::string(key) + "\"");
+        LogWriteError(key);
     }
 }
 
@@ -311,7 +311,7 @@ void SqlitePreferenceStore::Delete(std::string_view key)
     StatementUse use(m_delete);
     BindText(m_delete, 1, key);
     if (!Step(m_delete)) {
-        LogWriteError("\"" + std::string(key) + "\"");
+        LogWriteError(key);
     }
 }
 
@@ -319,7 +319,7 @@ void SqlitePreferenceStore::DeleteAll()
 {
     StatementUse use(m_deleteAll);
     if (!Step(m_deleteAll)) {
-        LogWriteError("every key");
+        LogWriteError({});
     }
 }
 
@@ -337,10 +337,10 @@ std::vector<PreferenceEntry> SqlitePreferenceStore::List() const
 
 bool SqlitePreferenceStore::Step(sqlite3_stmt* statement) { return sqlite3_step(statement) == SQLITE_DONE; }
 
-void SqlitePreferenceStore::LogWriteError(std::string_view what) const
+void SqlitePreferenceStore::LogWriteError(std::optional<std::string_view> key) const
 {
-    Log::Error("Preference file \"" + m_path.string() + "\": cannot write " + std::string(what) + ": " +
-               sqlite3_errmsg(m_db));
+    std::string what = key ? "key \"" + std::string(*key) + "\"" : std::string("the removal of every key");
+    Log::Error("Preference file \"" + m_path.string() + "\": cannot write " + what + ": " + sqlite3_errmsg(m_db));
 }
 
 } // namespace engine

@@ -49,7 +49,8 @@ private:
     /// Schema, journal mode and statements; false with `error` set when one fails.
     bool Prepare(std::string& error);
     static bool Step(sqlite3_stmt* statement);
-    void LogWriteError(std::string_view what) const;
+    /// `key` is the key written, or nothing for DeleteAll.
+    void LogWriteError(std::optional<std::string_view> key) const;
 
     sqlite3* m_db = nullptr;
     std::filesystem::path m_path;

@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""Writes the window layouts under assets/ui (standard library only).
+
+Canvas: 1080 x 1920 portrait, y up. Every window is a full-screen rectangle whose
+children are laid out by anchors. The control paths the code looks up are the node
+names below; keep them when editing. Run: python3 scripts/make_layouts.py
+"""
+
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
+UI_LAYER = 5
+SPRITE = "Atlas/UI/"
+
+WHITE = "#FFFFFF"
+DARK = "#1B2033"
+GOLD = "#FFD84A"
+CREAM = "#FFF6DC"
+BROWN = "#5A3A1A"
+
+
+def rect(size=(100, 100), pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False, inset=0):
+    if stretch:
+        return {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                "sizeDelta": [-2 * inset, -2 * inset], "anchoredPosition": [0, 0]}
+    return {"type": "UIRect", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
+            "sizeDelta": list(size), "anchoredPosition": list(pos)}
+
+
+def image(sprite=None, color=WHITE, raycast=True):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = SPRITE + sprite
+    return c
+
+
+def text(value, size=40, color=WHITE, align="MiddleCenter"):
+    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+
+
+def node(name, *components, children=None, active=True, position=None, rotation=None):
+    n = {"name": name, "layer": UI_LAYER, "components": list(components)}
+    if not active:
+        n["active"] = False
+    if position is not None:
+        n["position"] = list(position)
+    if rotation is not None:
+        n["rotation"] = list(rotation)
+    if children:
+        n["children"] = children
+    return n
+
+
+def window_info(**settings):
+    info = {"type": "WindowInfo"}
+    info.update(settings)
+    return info
+
+
+def window(name, info, children):
+    return node(name, rect(stretch=True), info, {"type": name}, children=children)
+
+
+def finger(name, pos, anchor=(0.5, 0.5), rotation=None, active=False):
+    bob = {"type": "Animator", "defaultState": "Tap",
+           "states": {"Tap": {"kind": "Bob", "duration": 0.8, "loop": True, "amount": [0, 18, 0]}}}
+    return node(name, rect((110, 138), pos, anchor, (0.3, 0.95)), image("finger", raycast=False), bob,
+                active=active, rotation=rotation)
+
+
+def label(name, value, size, pos=(0, 0), box=(400, 80), color=WHITE, anchor=(0.5, 0.5), align="MiddleCenter"):
+    return node(name, rect(box, pos, anchor), text(value, size, color, align))
+
+
+# ---------------------------------------------------------------- parts
+
+def mask_part():
+    return node("WindowMask", rect(stretch=True), image("white", "#05070DB0"))
+
+
+def close_part():
+    return node("WindowClose", rect(stretch=True), image("white", "#00000000"), {"type": "Button"})
+
+
+def ui_root():
+    layers = [("NormalCanvas", 10), ("ModalCanvas", 20), ("TipCanvas", 30), ("SystemCanvas", 40)]
+    children = [node(n, {"type": "UIRoot", "sortOrder": order}) for n, order in layers]
+    children.append(node("UICamera", {"type": "Camera", "orthographic": True, "orthographicSize": 960,
+                                      "near": 0.3, "far": 3000}, active=False, position=(0, 0, -1000)))
+    return node("UIRoot2D", {"type": "UIRootTwoD", "normalCanvas": "NormalCanvas", "modalCanvas": "ModalCanvas",
+                             "tipCanvas": "TipCanvas", "systemCanvas": "SystemCanvas"}, children=children)
+
+
+# ---------------------------------------------------------------- main screen
+
+SLOT_X = [-410, -205, 0, 205, 410]
+
+
+def slot(index):
+    return node("Slot%d" % index, rect((190, 236), (SLOT_X[index], 0)), image("slot"), children=[
+        node("imgOrder", rect((150, 150), (0, 18)), image("order/Sword-2", raycast=False), active=False),
+        node("imgNum", rect((150, 50), (0, -88)), image("num_badge", raycast=False),
+             {"type": "Animator", "defaultState": "Idle",
+              "states": {"Idle": {"kind": "None"}, "NumAdd": {"kind": "ScalePulse", "duration": 0.3,
+                                                              "amount": [0.35, 0.35, 0]}}},
+             active=False, children=[label("txtNum", "0/0", 36, box=(150, 50))]),
+        node("btnAdd", rect((120, 120), (0, 12)), image("btn_add"), {"type": "Button"}, active=False, children=[
+            label("Text", "ORDER", 30, (0, -86), (180, 40), BROWN)]),
+        node("btnLock", rect((120, 120), (0, 12)), image("btn_lock"), {"type": "Button"}, children=[
+            label("Text", "LV%d" % [0, 3, 8, 15, 25][index], 34, (0, -86), (180, 44), BROWN)]),
+        finger("Finger", (40, -30)),
+    ])
+
+
+def order_panel():
+    return node("OrderBG", rect((1080, 1700), (0, -620), pivot=(0.5, 1.0)), image("order_panel"), children=[
+        node("imgTray", rect((764, 664), (3, -638), (0.5, 1.0)), image("tray", raycast=False)),
+        # Tray weapons: a column's weapon enters at x = WeaponPos, y = -730 (its bottom-left)
+        # and falls to the tray floor at y = -1276 (7 rows of 91 units above it).
+        node("Weapon", rect((0, 0), (0, 319), (0.5, 1.0))),
+        node("imgOrderBG", rect((1050, 276), (0, -20), (0.5, 1.0), (0.5, 1.0)), image("slot_row"),
+             children=[slot(i) for i in range(5)]),
+        node("btnUP", rect((220, 96), (0, -4), (0.5, 1.0), (0.5, 0.0)), image("tab"), {"type": "Button"}, children=[
+            node("UP", rect((64, 64), (0, 6)), image("arrow", raycast=False))]),
+        finger("imgUpFinger", (60, 20), (0.5, 1.0)),
+        finger("imgFinger", (0, -600), (0.5, 1.0)),
+    ])
+
+
+def hud():
+    level = node("imgEXP", rect((430, 50), (200, -96), (0.0, 1.0), (0.0, 0.5)), image("bar_bg"), children=[
+        node("imgEXP", {"type": "UIRect", "anchorMin": [0.16, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
+                        "sizeDelta": [-8, -10], "anchoredPosition": [0, 0]},
+             {"type": "Image", "sprite": SPRITE + "bar_fill", "raycastTarget": False, "fillMethod": "horizontal",
+              "fillAmount": 0}),
+        node("badge", rect((156, 156), (0, 0), (0.0, 0.5)), image("badge", raycast=False)),
+        node("txtLevel", rect((156, 80), (0, 2), (0.0, 0.5)), text("LV1", 44, WHITE)),
+        label("txtTitle", "FORGE MASTER", 30, (100, 52), (330, 44), GOLD, (0.0, 0.5), "MiddleLeft"),
+    ])
+    money = node("imgMoney", rect((340, 84), (-40, -96), (1.0, 1.0), (1.0, 0.5)), image("money_bg"), children=[
+        node("imgCoin", rect((100, 100), (0, 0), (0.0, 0.5)), image("coin", raycast=False)),
+        node("txtMoney", rect((240, 84), (-20, 0), (1.0, 0.5), (1.0, 0.5)), text("0", 48, GOLD, "MiddleRight")),
+    ])
+    upgrade = node("btnUpgrade", rect((170, 170), (-44, -262), (1.0, 1.0), (1.0, 0.5)), image("btn_upgrade"),
+                   {"type": "Button"}, children=[
+                       label("Text", "UPGRADE", 32, (0, -104), (240, 44), WHITE),
+                       finger("UpgradeFinger", (-30, -40), rotation=(0, 0, 0))])
+    return level, money, upgrade
+
+
+def battle_window():
+    level, money, upgrade = hud()
+    synthesis = node("Synthesis", rect((10, 10)), {"type": "ParticleSystem", "color": GOLD, "count": 24, "size": 18,
+                                                   "speed": 420, "lifetime": 0.45, "duration": 0,
+                                                   "playOnAwake": True})
+    top = node("imgTop", {"type": "UIRect", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                          "sizeDelta": [0, 200], "anchoredPosition": [0, 0]}, image("hud_bar", raycast=False))
+    root = node("Root", rect(stretch=True), children=[top, level, money, order_panel(), upgrade, synthesis])
+    info = window_info(windowType="Normal", openAnimType="None", closeAnimType="None", group=1)
+    return window("BattleWindow", info, [root])
+
+
+# ---------------------------------------------------------------- pop-ups
+
+def get_window():
+    building = node("Building", rect((600, 260), (0, 10)), children=[
+        node("imgCoin", rect((110, 110), (-170, 60)), image("coin", raycast=False)),
+        node("txtCoin", rect((300, 100), (40, 60)), text("0", 64, BROWN, "MiddleLeft")),
+        node("imgEXP", rect((100, 100), (-170, -70)), image("exp", raycast=False)),
+        node("txtEXP", rect((300, 100), (40, -70)), text("0", 64, "#2F6FD0", "MiddleLeft")),
+    ])
+    background = node("background", rect((820, 720), (0, 40)), image("popup"), children=[
+        node("ribbon", rect((760, 150), (0, 330)), image("ribbon", raycast=False), children=[
+            label("txtTitle", "ORDER COMPLETE!", 52, (0, 6), (700, 90))]),
+        label("txtReward", "Your reward", 40, (0, 190), (600, 60), BROWN),
+        building,
+    ])
+    close = node("btnClose", rect((380, 130), (0, -330)), image("btn_green"), {"type": "Button"}, children=[
+        label("Text", "COLLECT", 50, (0, 4), (360, 100))])
+    root = node("Root", rect(stretch=True), children=[background, close])
+    info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
+                       mask=True, closeOnEmpty=True, group=2)
+    return window("GetWindow", info, [root])
+
+
+def tip_window():
+    anim = {"type": "Animator", "defaultState": "Show",
+            "states": {"Show": {"kind": "Grow", "duration": 0.2, "amount": [0.6, 0.6, 1]},
+                       "Close": {"kind": "Move", "duration": 0.5, "amount": [0, 90, 0]}},
+            "triggers": {"Close": "Close"}}
+    bg = node("imgBG", rect((860, 130), (0, 300)), image("tip_bg", raycast=False), anim, children=[
+        node("txtTitle", rect((800, 110), (0, 0)), text("", 48, WHITE))])
+    close = node("btnClose", rect((860, 130), (0, 300)), image("white", "#00000000"), {"type": "Button"})
+    root = node("Root", rect(stretch=True), children=[bg, close])
+    info = window_info(windowType="Tips", openAnimType="Alpha", closeAnimType="Alpha", animTime=0.2)
+    return window("MsgTipWindow", info, [root])
+
+
+def loading_window():
+    root = node("Root", rect(stretch=True), image("loading_bg"), children=[
+        label("txtTitle", "FORGEYARD", 120, (0, 260), (1000, 160), GOLD),
+        label("txtSub", "Mine  -  Melt  -  Forge  -  Trade", 40, (0, 140), (1000, 60), CREAM),
+        label("txtLoading", "Loading...", 48, (0, -520), (600, 80), WHITE),
+    ])
+    info = window_info(windowType="System", openAnimType="None", closeAnimType="Alpha", animTime=0.4, group=1)
+    return window("LoadingWindow", info, [root])
+
+
+def main_window():
+    info = window_info(windowType="Normal", group=1)
+    return window("MainWindow", info, [node("Root", rect(stretch=True))])
+
+
+def setting_window():
+    background = node("background", rect((820, 560), (0, 40)), image("popup"), children=[
+        node("ribbon", rect((700, 140), (0, 250)), image("ribbon", raycast=False), children=[
+            label("txtTitle", "SETTINGS", 56, (0, 6), (640, 90))]),
+        label("txtInfo", "Nothing to set yet.", 44, (0, 30), (700, 80), BROWN),
+        label("txtHint", "Tap outside to close", 36, (0, -150), (700, 60), "#8A6A3A"),
+    ])
+    root = node("Root", rect(stretch=True), children=[background])
+    info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
+                       mask=True, closeOnEmpty=True, group=2)
+    return window("SettingWindow", info, [root])
+
+
+def write(path, tree):
+    full = os.path.join(ROOT, path + ".json")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        json.dump(tree, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def main():
+    write("Prefab/WindowMask", mask_part())
+    write("Prefab/WindowClose", close_part())
+    write("Prefab/UIRoot2D", ui_root())
+    write("Win_BattleWindow", battle_window())
+    write("Win_GetWindow", get_window())
+    write("Win_MsgTipWindow", tip_window())
+    write("Win_LoadingWindow", loading_window())
+    write("Win_MainWindow", main_window())
+    write("Win_SettingWindow", setting_window())
+
+
+if __name__ == "__main__":
+    main()

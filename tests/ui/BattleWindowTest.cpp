@@ -1,0 +1,227 @@
+#include "ui/BattleWindow.h"
+
+#include "core/GameStateMgr.h"
+#include "core/LocalSave.h"
+#include "core/Send.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "factory/CurrencyMgr.h"
+#include "support/GameTest.h"
+#include "ui/LoadingWindow.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class BattleWindowTest : public GameTest {
+protected:
+    /// Opens the main screen the way start-up does.
+    BattleWindow& Open()
+    {
+        GameStateMgr::Instance().SwitchState(GameState::Loading);
+        GameStateMgr::Instance().SwitchState(GameState::Battle);
+        return *BattleWindow::Instance();
+    }
+    engine::GameObject& Ui() { return BattleWindow::Instance()->gameObject(); }
+    std::string LevelText() { return Ui().Find("Root/imgEXP/txtLevel")->GetComponent<engine::Text>()->GetText(); }
+    std::string MoneyText() { return Ui().Find("Root/imgMoney/txtMoney")->GetComponent<engine::Text>()->GetText(); }
+    float Fill() { return Ui().Find("Root/imgEXP/imgEXP")->GetComponent<engine::Image>()->FillAmount(); }
+    void Store(int level, float exp)
+    {
+        LocalSave::SetInt(BattleWindow::LEVEL, level);
+        LocalSave::SetFloat(BattleWindow::EXP, exp);
+    }
+    static void Gain(float amount) { Send::SendMsg(SendType::AddEXP, {amount}); }
+};
+
+struct StartProbe {
+    int starts = 0;
+    void OnGameStart(const Payload&) { ++starts; }
+};
+
+TEST_F(BattleWindowTest, StartUpSwitchOpensTheMainScreenAndSendsOnGameStartWhileOpening)
+{
+    StartProbe probe;
+    Send::RegisterMsg(SendType::OnGameStart, BroadcastCallBack::Bind(&probe, &StartProbe::OnGameStart));
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    EXPECT_TRUE(LoadingWindow::Instance()->hasOpen);
+    GameStateMgr::Instance().SwitchState(GameState::Battle);
+    EXPECT_EQ(probe.starts, 1) << "inside the switch";
+    EXPECT_TRUE(BattleWindow::Instance()->hasOpen);
+    EXPECT_FALSE(LoadingWindow::Instance()->hasOpen);
+    EXPECT_EQ(WindowMgr::Instance().OpenList(), std::vector<std::string>{"BattleWindow"});
+    EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);
+    EXPECT_TRUE(m_log.Texts(engine::LogLevel::Error).empty());
+}
+
+TEST_F(BattleWindowTest, FreshStartShowsLevelOneEmptyBarAndNoCoins)
+{
+    Open();
+    EXPECT_EQ(LevelText(), "LV1");
+    EXPECT_FLOAT_EQ(Fill(), 0.0f);
+    EXPECT_EQ(MoneyText(), "0");
+    EXPECT_EQ(LocalSave::GetInt(BattleWindow::LEVEL, -1), 1) << "defaults are written back";
+    EXPECT_TRUE(LocalSave::HasKey(BattleWindow::EXP));
+}
+
+TEST_F(BattleWindowTest, StoredExperienceAboveTheSpanLevelsUpOnOpening)
+{
+    struct Case {
+        int level;
+        float exp;
+        int wantLevel;
+        float wantExp;
+    };
+    const Case cases[] = {
+        {1, 79.0f, 1, 79.0f},   // equal to the span is not enough
+        {1, 80.0f, 2, 1.0f},
+        {1, 100.0f, 2, 21.0f},
+        {1, 189.0f, 3, 1.0f},   // 79 + 109 carried over two levels
+        {10, 349.0f, 10, 349.0f},
+    };
+    for (const Case& c : cases) {
+        GameReset::ResetAll();
+        Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
+        Eng().SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
+        Store(c.level, c.exp);
+        BattleWindow& ui = Open();
+        EXPECT_EQ(ui.Level(), c.wantLevel) << c.level << "/" << c.exp;
+        EXPECT_FLOAT_EQ(ui.exp(), c.wantExp) << c.level << "/" << c.exp;
+        EXPECT_EQ(LocalSave::GetInt(BattleWindow::LEVEL, 0), c.wantLevel);
+        EXPECT_FLOAT_EQ(LocalSave::GetFloat(BattleWindow::EXP, -1.0f), c.wantExp);
+        EXPECT_EQ(LevelText(), "LV" + std::to_string(c.wantLevel));
+        EXPECT_FLOAT_EQ(Fill(), c. wantExp / BattleWindow::ExpSpan(c.wantLevel));
+    }
+}
+
+TEST_F(BattleWindowTest, ExperienceSpanGrowsByThirtyALevel)
+{
+    EXPECT_FLOAT_EQ(BattleWindow::ExpSpan(1), 79.0f);
+    EXPECT_FLOAT_EQ(BattleWindow::ExpSpan(2), 109.0f);
+    EXPECT_FLOAT_EQ(BattleWindow::ExpSpan(10), 349.0f);
+}
+
+TEST_F(BattleWindowTest, GainsFillTheBarInStepsAndCarryOnlyTheRemainder)
+{
+    struct Case {
+        int level;
+        float exp;
+        float gain;
+        int wantLevel;
+        float wantExp;
+        int wantSteps; // bar redraws
+    };
+    const Case cases[] = {
+        {1, 0.0f, 50.0f, 1, 50.0f, 10},
+        {1, 0.0f, 80.0f, 2, 1.0f, 11},   // the boundary: 7 fit, 1 is carried by the routine
+        {1, 0.0f, 500.0f, 5, 4.0f, 13},  // 79 + 109 + 139 + 169 = 496
+        {1, 70.0f, 0.0f, 1, 70.0f, 0},
+        {1, 70.0f, -5.0f, 1, 70.0f, 0},
+    };
+    for (const Case& c : cases) {
+        GameReset::ResetAll();
+        Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
+        Eng().SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
+        Store(c.level, c.exp);
+        BattleWindow& ui = Open();
+        auto* txtLevel = Ui().Find("Root/imgEXP/txtLevel")->GetComponent<engine::Text>();
+        int steps = 0;
+        float lastFill = Fill();
+        txtLevel->SetText("");
+        Gain(c.gain);
+        for (int frame = 0; frame < 120; ++frame) {
+            if (txtLevel->GetText() != "") {
+                ++steps;
+                txtLevel->SetText("");
+                EXPECT_LE(ui.exp(), BattleWindow::ExpSpan(ui.Level())) << "the bar never passes its span";
+                lastFill = Fill();
+            }
+            Run(1);
+        }
+        EXPECT_EQ(ui.Level(), c.wantLevel) << c.gain;
+        EXPECT_FLOAT_EQ(ui.exp(), c.wantExp) << c.gain;
+        EXPECT_EQ(steps, c.wantSteps) << c.gain;
+        EXPECT_FLOAT_EQ(lastFill, c. wantExp / BattleWindow::ExpSpan(c.wantLevel)) << c.gain;
+        EXPECT_EQ(LocalSave::GetInt(BattleWindow::LEVEL, 0), c.wantLevel);
+    }
+}
+
+TEST_F(BattleWindowTest, TwoGainsRunSideBySide)
+{
+    BattleWindow& ui = Open();
+    Gain(30.0f);
+    Gain(20.0f);
+    RunSeconds(1.0f);
+    EXPECT_EQ(ui.Level(), 1);
+    EXPECT_FLOAT_EQ(ui.exp(), 50.0f);
+}
+
+TEST_F(BattleWindowTest, CoinCounterShowsTheFloatTextOnOpeningAndTheWholePartAfterAChange)
+{
+    CurrencyMgr::Instance().SetCoin(12.5);
+    Open();
+    EXPECT_EQ(MoneyText(), "12.5");
+    struct Case {
+        double coins;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {99.9, "99"}, {-3.7, "-3"}, {1.0e12, "2147483647"}, {-1.0e12, "-2147483648"}, {250.0, "250"}};
+    for (const Case& c : cases) {
+        CurrencyMgr::Instance().SetCoin(c.coins);
+        EXPECT_EQ(MoneyText(), c.shown) << c.coins;
+    }
+}
+
+TEST_F(BattleWindowTest, PanelButtonRaisesAndLowersTheOrderPanel)
+{
+    BattleWindow& ui = Open();
+    engine::Transform& panel = Ui().Find("Root/OrderBG")->GetTransform();
+    engine::Transform& arrow = Ui().Find("Root/OrderBG/btnUP/UP")->GetTransform();
+    const float lowered = panel.LocalPosition().y;
+    EXPECT_FLOAT_EQ(ui.downOffset.y, lowered);
+    auto* button = Ui().Find("Root/OrderBG/btnUP")->GetComponent<engine::Button>();
+
+    button->Click();
+    EXPECT_TRUE(ui.isUP);
+    EXPECT_NEAR(arrow.LocalEulerAngles().z, 180.0f, 0.01f);
+    Run(3);
+    EXPECT_GT(panel.LocalPosition().y, lowered);
+    EXPECT_LT(panel.LocalPosition().y, 640.0f) << "moves at 4000 units a second";
+    RunSeconds(0.5f);
+    EXPECT_FLOAT_EQ(panel.LocalPosition().y, 640.0f);
+
+    button->Click();
+    EXPECT_FALSE(ui.isUP);
+    EXPECT_NEAR(arrow.LocalEulerAngles().z, 0.0f, 0.01f);
+    RunSeconds(0.5f);
+    EXPECT_FLOAT_EQ(panel.LocalPosition().y, lowered);
+    EXPECT_EQ(m_log.Count("inter"), 3) << "opening and two presses";
+}
+
+TEST_F(BattleWindowTest, LayoutHasEveryControlTheMainScreenLooksUp)
+{
+    Open();
+    const char* paths[] = {"Root/imgEXP/imgEXP", "Root/imgEXP/txtLevel", "Root/imgMoney/txtMoney", "Root/btnUpgrade",
+                           "Root/btnUpgrade/UpgradeFinger", "Root/OrderBG", "Root/OrderBG/imgOrderBG",
+                           "Root/OrderBG/btnUP", "Root/OrderBG/btnUP/UP", "Root/OrderBG/imgUpFinger",
+                           "Root/OrderBG/imgFinger", "Root/OrderBG/Weapon", "Root/Synthesis"};
+    for (const char* path : paths) {
+        EXPECT_NE(Ui().Find(path), nullptr) << path;
+    }
+    EXPECT_FALSE(Ui().Find("Root/Synthesis")->ActiveSelf());
+    engine::GameObject* row = Ui().Find("Root/OrderBG/imgOrderBG");
+    ASSERT_EQ(row->GetTransform().ChildCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        engine::GameObject& slot = row->GetTransform().GetChild(i)->gameObject();
+        for (const char* child : {"btnAdd", "btnLock", "btnLock/Text", "imgOrder", "imgNum", "imgNum/txtNum", "Finger"}) {
+            EXPECT_NE(slot.Find(child), nullptr) << i << " " << child;
+        }
+    }
+    EXPECT_NE(Ui().GetTransform().Parent()->Parent()->Find("UICamera"), nullptr);
+}
+
+} // namespace

@@ -29,10 +29,15 @@ protected:
     std::string LevelText() { return Ui().Find("Root/imgEXP/txtLevel")->GetComponent<engine::Text>()->GetText(); }
     std::string MoneyText() { return Ui().Find("Root/imgMoney/txtMoney")->GetComponent<engine::Text>()->GetText(); }
     float Fill() { return Ui().Find("Root/imgEXP/imgEXP")->GetComponent<engine::Image>()->FillAmount(); }
-    void Store(int level, float exp)
+    /// A fresh game whose store holds that level and experience, with the main screen open.
+    BattleWindow& FreshGame(int level, float exp)
     {
+        GameReset::ResetAll();
+        Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
+        Eng().SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
         LocalSave::SetInt(BattleWindow::LEVEL, level);
         LocalSave::SetFloat(BattleWindow::EXP, exp);
+        return Open();
     }
     static void Gain(float amount) { Send::SendMsg(SendType::AddEXP, {amount}); }
 };
@@ -83,11 +88,7 @@ TEST_F(BattleWindowTest, StoredExperienceAboveTheSpanLevelsUpOnOpening)
         {10, 349.0f, 10, 349.0f},
     };
     for (const Case& c : cases) {
-        GameReset::ResetAll();
-        Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
-        Eng().SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
-        Store(c.level, c.exp);
-        BattleWindow& ui = Open();
+        BattleWindow& ui = FreshGame(c.level, c.exp);
         EXPECT_EQ(ui.Level(), c.wantLevel) << c.level << "/" << c.exp;
         EXPECT_FLOAT_EQ(ui.exp(), c.wantExp) << c.level << "/" << c.exp;
         EXPECT_EQ(LocalSave::GetInt(BattleWindow::LEVEL, 0), c.wantLevel);
@@ -122,11 +123,7 @@ TEST_F(BattleWindowTest, GainsFillTheBarInStepsAndCarryOnlyTheRemainder)
         {1, 70.0f, -5.0f, 1, 70.0f, 0},
     };
     for (const Case& c : cases) {
-        GameReset::ResetAll();
-        Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
-        Eng().SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
-        Store(c.level, c.exp);
-        BattleWindow& ui = Open();
+        BattleWindow& ui = FreshGame(c.level, c.exp);
         auto* txtLevel = Ui().Find("Root/imgEXP/txtLevel")->GetComponent<engine::Text>();
         int steps = 0;
         float lastFill = Fill();

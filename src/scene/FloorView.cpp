@@ -60,10 +60,9 @@ FloorView::FloorView(engine::GameObject* itemGO_, FloorType floorType_)
         fx->SetActive(true);
         disFX = fx->GetComponent<engine::ParticleSystem>();
     }
-    SetGetnum(LocalSave::GetInt(GetNumKey(), 0));
+    m_numKey = itemGO->Name() + "_" + ToString(m_floorType) + "_GetNum";
+    SetGetnum(LocalSave::GetInt(m_numKey, 0));
 }
-
-std::string FloorView::GetNumKey() const { return itemGO->Name() + "_" + ToString(m_floorType) + "_GetNum"; }
 
 void FloorView::SetGetnum(int value)
 {
@@ -101,6 +100,7 @@ void FloorView::FreshView()
         weapon->SetActive(false);
     }
     weapon = Util::GetChild(itemGO, "House/ShopSign/" + ToString(m_floorType) + "-LV" + std::to_string(MoveProxy::WeaponLevel(level)));
+    m_productName = ToString(m_floorType) + "-LV" + std::to_string(WeaponAssetLevel(level));
     if (weapon != nullptr) {
         weapon->SetActive(true);
     }
@@ -156,8 +156,7 @@ void FloorView::CutDown(float mul, float targetTime, const std::function<void()>
 void FloorView::CreateProduct()
 {
     SetGetnum(m_getNum - cost);
-    const std::string name = ToString(m_floorType) + "-LV" + std::to_string(WeaponAssetLevel(level));
-    engine::GameObject* product = InstantiateMgr::Instance().GetFromObjectPool("Weapon", name);
+    engine::GameObject* product = InstantiateMgr::Instance().GetFromObjectPool("Weapon", m_productName);
     if (product == nullptr) {
         return;
     }

@@ -66,7 +66,7 @@ public:
     engine::GameObject* Weapon() const { return weapon; }
     const std::vector<FxEarnProxy*>& EarnProxyList() const { return earnProxyList; }
     /// Save key of the waiting ingot count: object name + "_" + type name + "_GetNum".
-    std::string GetNumKey() const;
+    const std::string& GetNumKey() const { return m_numKey; }
 
     /// Weapon asset number forged at a floor level: level / 5 + 1, at most 4.
     static int WeaponAssetLevel(int floorLevel);
@@ -98,4 +98,7 @@ private:
     int m_getNum = 0;
     engine::TextMesh* txtNum = nullptr;
     engine::Image* imgProgress = nullptr;
+    std::string m_numKey;
+    /// Name of the weapon asset forged at the level shown, kept so forging builds no text.
+    std::string m_productName;
 };

@@ -88,8 +88,9 @@ void MeltInfo::CutDown(float mul, float targetTime, const std::function<void()>&
 void MeltInfo::ProduceIngot()
 {
     SetNum(m_num - cost);
+    static constexpr const char* INGOT_NAMES[] = {"Ingot1", "Ingot2"};
     const int k = engine::Engine::Instance().GetRandom().RangeInclusive(1, 2);
-    engine::GameObject* ingot = InstantiateMgr::Instance().GetFromObjectPool("Ore", "Ingot" + std::to_string(k));
+    engine::GameObject* ingot = InstantiateMgr::Instance().GetFromObjectPool("Ore", INGOT_NAMES[k - 1]);
     if (ingot == nullptr) {
         return;
     }

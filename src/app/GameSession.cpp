@@ -17,6 +17,8 @@ GameSession::GameSession(Settings settings)
         engine.GetRandom().Seed(*settings.seed);
     }
     DebugKeys::SetEnabled(settings.debugKeys);
+    // The scene's camera exists before start-up, which hands it to the camera controller.
+    engine.GetScene().Instantiate(engine.GetAssets().LoadPrefab("Prefab/Camera/Main Camera").get());
     engine.GetScene().CreateObject("Launch")->AddComponent<Launch>();
 }
 

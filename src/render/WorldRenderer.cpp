@@ -187,8 +187,10 @@ void WorldRenderer::AddShape(const GpuMesh& mesh, const Mat4& model, const Color
 
 void WorldRenderer::CollectPath(const engine::SplinePath& path)
 {
+    // A closed path is a loop whose far side is only the invisible jump back to its
+    // start; the part travelled in view is authored as scenery where it matters.
     const float length = path.Length();
-    if (path.Points().size() < 2 || length <= 0.0f) {
+    if (path.Closed() || path.Points().size() < 2 || length <= 0.0f) {
         return;
     }
     const int segments = std::clamp(static_cast<int>(std::ceil(length / RAIL_SEGMENT)), 1, RAIL_MAX_SEGMENTS);

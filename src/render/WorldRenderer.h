@@ -1,6 +1,6 @@
 #pragma once
 // Draws the 3D world through the main camera: every active MeshShape (lit, depth-tested,
-// tinted by the Animators on it and above it), every SplinePath as a thin rail, the live
+// tinted by the Animators on it and above it), every open SplinePath as a thin rail, the live
 // particles as camera-facing squares and TextMeshes as camera-facing labels. Subtrees
 // under a UIRoot belong to the interface pass and are skipped.
 //

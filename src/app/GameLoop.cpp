@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr double SECONDS_TOLERANCE = 1e-5;
 
 GameLoop::GameLoop(GameSession& session, FrontEnd* frontEnd, ScriptRunner* script, Settings settings)
     : m_session(session), m_frontEnd(frontEnd), m_script(script), m_settings(settings),
-      m_realDelta(DEFAULT_DELTA)
+      m_realDelta(DEFAULT_DELTA), m_nextFrame(std::chrono::steady_clock::now())
 {
 }
 
@@ -38,7 +39,8 @@ int GameLoop::Run()
         if (m_frontEnd != nullptr && !m_frontEnd->PumpEvents()) {
             break;
         }
-        m_session.Tick(NextDelta());
+        float delta = NextDelta();
+        m_session.Tick(delta);
         ++m_frames;
         if (m_script != nullptr) {
             m_script->AfterFrame(engine::Engine::Instance().GetTime().DeltaTime());
@@ -46,9 +48,26 @@ int GameLoop::Run()
         if (m_frontEnd != nullptr) {
             m_frontEnd->Draw();
             m_realDelta = std::clamp(static_cast<float>(m_frontEnd->WaitForNextFrame()), 0.0f, MAX_REAL_DELTA);
+        } else if (IsOpenEndedHeadless()) {
+            PaceToRealTime(delta);
         }
     }
     return 0;
+}
+
+bool GameLoop::IsOpenEndedHeadless() const
+{
+    return m_frontEnd == nullptr && m_script == nullptr && !m_settings.frames && !m_settings.seconds;
+}
+
+void GameLoop::PaceToRealTime(float delta)
+{
+    auto now = std::chrono::steady_clock::now();
+    m_nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(delta));
+    if (m_nextFrame < now) {
+        m_nextFrame = now;
+    }
+    std::this_thread::sleep_until(m_nextFrame);
 }
 
 bool GameLoop::LimitsReached() const

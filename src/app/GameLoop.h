@@ -5,8 +5,10 @@
 // the front end (if any) pumps window events; the engine ticks; the front end draws and
 // waits for the next frame. The run ends when SIGINT/SIGTERM arrives, the window closes,
 // a script command fails, or the script is over and the frame/second limits (if any) are
-// reached. Without a script and without limits it runs until stopped.
+// reached. Without a script and without limits it runs until stopped; headless, such an
+// open-ended run (autoplay) is held to real time so it does not spin a core.
 
+#include <chrono>
 #include <optional>
 
 class FrontEnd;
@@ -31,6 +33,9 @@ public:
 
 private:
     bool LimitsReached() const;
+    bool IsOpenEndedHeadless() const;
+    /// Sleeps until the frame's share of real time has passed.
+    void PaceToRealTime(float delta);
     float NextDelta();
 
     GameSession& m_session;
@@ -39,4 +44,5 @@ private:
     Settings m_settings;
     long long m_frames = 0;
     float m_realDelta;
+    std::chrono::steady_clock::time_point m_nextFrame;
 };

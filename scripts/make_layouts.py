@@ -114,7 +114,7 @@ def slot(index):
 
 
 def order_panel():
-    return node("OrderBG", rect((1080, 1700), (0, -620), pivot=(0.5, 1.0)), image("order_panel"), children=[
+    return node("OrderBG", rect((1080, 1010), (0, -650), pivot=(0.5, 1.0)), image("order_panel"), children=[
         node("imgTray", rect((764, 664), (3, -638), (0.5, 1.0)), image("tray", raycast=False)),
         # Tray weapons: a column's weapon enters at x = WeaponPos, y = -730 (its bottom-left)
         # and falls to the tray floor at y = -1276 (7 rows of 91 units above it).
@@ -130,22 +130,23 @@ def order_panel():
 
 def hud():
     level = node("imgEXP", rect((430, 50), (200, -96), (0.0, 1.0), (0.0, 0.5)), image("bar_bg"), children=[
-        node("imgEXP", {"type": "UIRect", "anchorMin": [0.16, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
+        node("imgEXP", {"type": "UIRect", "anchorMin": [0.19, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
                         "sizeDelta": [-8, -10], "anchoredPosition": [0, 0]},
              {"type": "Image", "sprite": SPRITE + "bar_fill", "raycastTarget": False, "fillMethod": "horizontal",
               "fillAmount": 0}),
         node("badge", rect((156, 156), (0, 0), (0.0, 0.5)), image("badge", raycast=False)),
         node("txtLevel", rect((156, 80), (0, 2), (0.0, 0.5)), text("LV1", 44, WHITE)),
-        label("txtTitle", "FORGE MASTER", 30, (100, 52), (330, 44), GOLD, (0.0, 0.5), "MiddleLeft"),
+        label("txtTitle", "FORGE MASTER", 30, (260, 48), (330, 44), GOLD, (0.0, 0.5), "MiddleLeft"),
     ])
     money = node("imgMoney", rect((340, 84), (-40, -96), (1.0, 1.0), (1.0, 0.5)), image("money_bg"), children=[
         node("imgCoin", rect((100, 100), (0, 0), (0.0, 0.5)), image("coin", raycast=False)),
         node("txtMoney", rect((240, 84), (-20, 0), (1.0, 0.5), (1.0, 0.5)), text("0", 48, GOLD, "MiddleRight")),
     ])
-    upgrade = node("btnUpgrade", rect((170, 170), (-44, -262), (1.0, 1.0), (1.0, 0.5)), image("btn_upgrade"),
+    upgrade = node("btnUpgrade", rect((150, 150), (-52, -250), (1.0, 1.0), (1.0, 0.5)), image("btn_upgrade"),
                    {"type": "Button"}, children=[
-                       label("Text", "UPGRADE", 32, (0, -104), (240, 44), WHITE),
-                       finger("UpgradeFinger", (-30, -40), rotation=(0, 0, 0))])
+                       node("imgLabel", rect((210, 60), (-175, 0)), image("tip_bg", raycast=False), children=[
+                           label("Text", "UPGRADE", 34, (0, 0), (200, 56), WHITE)]),
+                       finger("UpgradeFinger", (-20, -40), rotation=(0, 0, 0))])
     return level, money, upgrade
 
 

@@ -60,6 +60,10 @@ void FullFactoryTick(benchmark::State& state)
 
 } // namespace
 
+// The replaced global allocator counts every allocation; GCC flags free() of memory that
+// came from the (replaced) operator new, which is exactly what a replacement does.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size)
 {
     ++g_allocations;

@@ -30,7 +30,9 @@ void FxEarnProxy::SetData(double gain, FloorView* floorView)
         animEarn->Rewind();
     }
     if (txtEarn != nullptr) {
-        txtEarn->SetText("+" + ToolMgr::Instance().ACNumToRound(gain, 3));
+        std::string text = "+";
+        text += ToolMgr::Instance().ACNumToRound(gain, 3);
+        txtEarn->SetText(std::move(text));
     }
     gameObject().SetActive(true);
     CoDelegator::Instance().StartCoroutine(Delay());

@@ -46,32 +46,53 @@ int TextCache::LineHeight(int pixelSize)
     return font != nullptr ? TTF_FontHeight(font) : pixelSize;
 }
 
-const Texture* TextCache::Get(const std::string& text, int pixelSize, int wrapWidth, Align align)
+const Texture* TextCache::Get(const std::string& text, int pixelSize, int wrapWidth, Align align, int outline)
 {
     if (text.empty() || pixelSize <= 0) {
         return nullptr;
     }
-    Key key{text, pixelSize, wrapWidth, align};
+    Key key{text, pixelSize, wrapWidth, align, outline};
     auto found = m_entries.find(key);
     if (found == m_entries.end()) {
         TTF_Font* font = Font(pixelSize);
         if (font == nullptr) {
             return nullptr;
         }
-        const SDL_Color white{255, 255, 255, 255};
-        TTF_SetFontWrappedAlign(font, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                      : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                              : TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* surface = wrapWidth > 0
-                                   ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                                                    static_cast<Uint32>(wrapWidth))
-                                   : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        SDL_Surface* surface = outline > 0 ? RenderOutlined(font, text, outline) : Render(font, text, wrapWidth, align);
         Entry entry{Texture::FromSurface(surface), m_frame};
         SDL_FreeSurface(surface);
         found = m_entries.emplace(std::move(key), entry).first;
     }
     found->second.lastUsed = m_frame;
     return found->second.texture.id != 0 ? &found->second.texture : nullptr;
+}
+
+SDL_Surface* TextCache::Render(TTF_Font* font, const std::string& text, int wrapWidth, Align align)
+{
+    const SDL_Color white{255, 255, 255, 255};
+    if (wrapWidth <= 0) {
+        return TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    }
+    TTF_SetFontWrappedAlign(font, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                          : TTF_WRAPPED_ALIGN_CENTER);
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+}
+
+SDL_Surface* TextCache::RenderOutlined(TTF_Font* font, const std::string& text, int outline)
+{
+    // The outline is the same glyphs drawn fatter in black; the fill goes on top of it.
+    TTF_SetFontOutline(font, outline);
+    SDL_Surface* ring = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{0, 0, 0, 255});
+    TTF_SetFontOutline(font, 0);
+    SDL_Surface* fill = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (ring != nullptr && fill != nullptr) {
+        SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+        SDL_Rect at{outline, outline, fill->w, fill->h};
+        SDL_BlitSurface(fill, nullptr, ring, &at);
+    }
+    SDL_FreeSurface(fill);
+    return ring;
 }
 
 void TextCache::EndFrame()

@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace render {
@@ -26,8 +27,10 @@ public:
     enum class Align { Left, Center, Right };
 
     /// White text at `pixelSize`, wrapped at `wrapWidth` pixels (0: one line) with its
-    /// lines aligned; nullptr for empty text or when nothing can be drawn.
-    const Texture* Get(const std::string& text, int pixelSize, int wrapWidth, Align align = Align::Center);
+    /// lines aligned, optionally ringed by a black outline `outline` pixels wide; nullptr
+    /// for empty text or when nothing can be drawn.
+    const Texture* Get(const std::string& text, int pixelSize, int wrapWidth, Align align = Align::Center,
+                       int outline = 0);
     /// Height of one line at `pixelSize`, in pixels.
     int LineHeight(int pixelSize);
     void EndFrame();
@@ -39,9 +42,11 @@ private:
         Texture texture;
         long long lastUsed = 0;
     };
-    using Key = std::tuple<std::string, int, int, Align>;
+    using Key = std::tuple<std::string, int, int, Align, int>;
 
     TTF_Font* Font(int pixelSize);
+    SDL_Surface* Render(TTF_Font* font, const std::string& text, int wrapWidth, Align align);
+    SDL_Surface* RenderOutlined(TTF_Font* font, const std::string& text, int outline);
 
     std::filesystem::path m_fontFile;
     std::map<int, TTF_Font*> m_fonts;

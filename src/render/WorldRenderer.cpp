@@ -36,8 +36,10 @@ constexpr float RAIL_HEIGHT = 0.06f;
 constexpr float RAIL_SEGMENT = 0.4f;
 constexpr int RAIL_MAX_SEGMENTS = 240;
 const Color RAIL_COLOR(0.30f, 0.26f, 0.22f, 1.0f);
-// TextMesh labels are drawn from glyphs of this many pixels.
+// TextMesh labels are drawn from glyphs of this many pixels, outlined so they read on
+// any background.
 constexpr int WORLD_TEXT_PIXELS = 64;
+constexpr int WORLD_TEXT_OUTLINE = 4;
 
 void AddQuad(std::vector<Vertex>& out, const Vec3& centre, const Vec3& halfRight, const Vec3& halfUp,
              const Color& color)
@@ -244,7 +246,7 @@ void WorldRenderer::DrawTexts()
 
 void WorldRenderer::DrawText(const TextDraw& draw)
 {
-    const Texture* texture = m_texts.Get(draw.text->GetText(), WORLD_TEXT_PIXELS, 0);
+    const Texture* texture = m_texts.Get(draw.text->GetText(), WORLD_TEXT_PIXELS, 0, TextCache::Align::Center, WORLD_TEXT_OUTLINE);
     if (texture == nullptr || draw.color.a <= 0.0f) {
         return;
     }

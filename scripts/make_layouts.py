@@ -190,9 +190,9 @@ def tip_window():
             "states": {"Show": {"kind": "Grow", "duration": 0.2, "amount": [0.6, 0.6, 1]},
                        "Close": {"kind": "Move", "duration": 0.5, "amount": [0, 90, 0]}},
             "triggers": {"Close": "Close"}}
-    bg = node("imgBG", rect((860, 130), (0, 300)), image("tip_bg", raycast=False), anim, children=[
+    bg = node("imgBG", rect((860, 130), (0, 500)), image("tip_bg", raycast=False), anim, children=[
         node("txtTitle", rect((800, 110), (0, 0)), text("", 48, WHITE))])
-    close = node("btnClose", rect((860, 130), (0, 300)), image("white", "#00000000"), {"type": "Button"})
+    close = node("btnClose", rect((860, 130), (0, 500)), image("white", "#00000000"), {"type": "Button"})
     root = node("Root", rect(stretch=True), children=[bg, close])
     info = window_info(windowType="Tips", openAnimType="Alpha", closeAnimType="Alpha", animTime=0.2)
     return window("MsgTipWindow", info, [root])

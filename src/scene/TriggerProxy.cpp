@@ -7,11 +7,10 @@ void TriggerProxy::AddListener(Handler handler) { m_handlers.push_back(std::move
 
 void TriggerProxy::OnTriggerEnter(engine::Collider& other)
 {
-    // A handler may add another (which may move the list): call a copy, re-read the size.
+    // A handler may append another: the deque keeps the running one in place; re-read the size.
     for (size_t i = 0; i < m_handlers.size(); ++i) {
-        const Handler handler = m_handlers[i];
-        if (handler) {
-            handler(&other.gameObject());
+        if (m_handlers[i]) {
+            m_handlers[i](&other.gameObject());
         }
     }
 }

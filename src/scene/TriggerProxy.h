@@ -8,8 +8,8 @@
 
 #include "engine/Component.h"
 
+#include <deque>
 #include <functional>
-#include <vector>
 
 namespace engine { class GameObject; }
 
@@ -26,5 +26,6 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
-    std::vector<Handler> m_handlers;
+    /// Appending keeps the elements in place, so a handler may add one while it runs.
+    std::deque<Handler> m_handlers;
 };

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Renderer frame time under Xvfb (Mesa llvmpipe): the full factory against an empty scene,
+# both measured in one run of bench/RenderBench, and their ratio.
+# Usage: scripts/render_bench.sh [BUILD_DIR]   (default: build-bench, a Release build)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build-bench}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFORGEYARD_TESTS=OFF >/dev/null
+ninja -C "$build" -j4 RenderBench >/dev/null
+out="$(mktemp)"
+trap 'rm -f "$out"' EXIT
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/RenderBench" \
+  --benchmark_format=json --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>&1
+python3 - "$out" <<'PY'
+import json, sys
+runs = {b["run_name"].split("/")[0]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]}
+full, empty = runs["RenderFullFactory"], runs["RenderEmptyScene"]
+print(f"full factory {full:.2f} ms/frame, empty scene {empty:.2f} ms/frame, ratio {full / empty:.1f}")
+PY

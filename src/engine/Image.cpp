@@ -10,7 +10,7 @@ void Image::Load(const nlohmann::json& settings)
 {
     Graphic::Load(settings);
     m_sprite = JsonSettings::String(settings, "sprite", m_sprite);
-    m_type = static_cast<ImageType>(JsonSettings::Choice(settings, "type", {"simple", "filled"}, static_cast<int>(m_type)));
+    m_type = static_cast<ImageType>(JsonSettings::Choice(settings, "imageType", {"simple", "filled"}, static_cast<int>(m_type)));
     m_fillMethod = static_cast<FillMethod>(
         JsonSettings::Choice(settings, "fillMethod", {"horizontal", "vertical", "radial"}, static_cast<int>(m_fillMethod)));
     SetFillAmount(JsonSettings::Float(settings, "fillAmount", m_fillAmount));

@@ -13,7 +13,8 @@ enum class FillMethod { Horizontal, Vertical, Radial };
 
 class Image : public Graphic {
 public:
-    /// Keys: Graphic's, "sprite" (asset path), "type" ("simple" | "filled"),
+    /// Keys: Graphic's, "sprite" (asset path), "imageType" ("simple" | "filled"; "type" names
+    /// the component itself),
     /// "fillMethod" ("horizontal" | "vertical" | "radial"), "fillAmount".
     void Load(const nlohmann::json& settings) override;
 

@@ -132,7 +132,8 @@ def hud():
     level = node("imgEXP", rect((430, 50), (200, -96), (0.0, 1.0), (0.0, 0.5)), image("bar_bg"), children=[
         node("imgEXP", {"type": "UIRect", "anchorMin": [0.19, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
                         "sizeDelta": [-8, -10], "anchoredPosition": [0, 0]},
-             {"type": "Image", "sprite": SPRITE + "bar_fill", "raycastTarget": False, "fillMethod": "horizontal",
+             {"type": "Image", "sprite": SPRITE + "bar_fill", "raycastTarget": False, "imageType": "filled",
+              "fillMethod": "horizontal",
               "fillAmount": 0}),
         node("badge", rect((156, 156), (0, 0), (0.0, 0.5)), image("badge", raycast=False)),
         node("txtLevel", rect((156, 80), (0, 2), (0.0, 0.5)), text("LV1", 44, WHITE)),

@@ -53,10 +53,6 @@ void BattleWindow::InitCtrl()
 {
     const engine::GameObject* self = &gameObject();
     imgEXP = Util::GetChildControl<engine::Image>(self, "Root/imgEXP/imgEXP");
-    if (imgEXP != nullptr) {
-        // The bar shows experience by its fill, whatever the layout says.
-        imgEXP->SetType(engine::ImageType::Filled);
-    }
     txtLevel = Util::GetChildControl<engine::Text>(self, "Root/imgEXP/txtLevel");
     txtMoney = Util::GetChildControl<engine::Text>(self, "Root/imgMoney/txtMoney");
     imgOrderBG = Util::GetChild(self, "Root/OrderBG/imgOrderBG");

@@ -1,0 +1,15 @@
+#pragma once
+// Starts a fresh game through Launch on an in-memory store with the given saved levels,
+// and runs it long enough (game minutes at 1/60 s frames) for every pool to have grown.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class BenchFactory {
+public:
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    static void Start(const std::vector<std::pair<std::string, int>>& savedLevels, int warmUpFrames);
+    static void Stop();
+};

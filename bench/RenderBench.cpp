@@ -24,7 +24,7 @@ std::unique_ptr<engine::PreferenceStore> FullFactorySave()
         store->Set(floor, 20);
     }
     store->Set("Mine", 3);
-    store->Set("Miners", 20);
+    store->Set("MinerLevel", 20);
     store->Set("Minecar", 20);
     store->Set("MeltingLevel", 10);
     return store;

@@ -1,8 +1,6 @@
 // One frame of the factory with three tunnels working and all four minecars running:
 // time per tick, and heap allocations per tick once the pools have grown.
 
-#include "engine/Engine.h"
-#include "support/AllocationCounter.h"
 #include "support/BenchFactory.h"
 
 #include <benchmark/benchmark.h>
@@ -12,13 +10,7 @@ namespace {
 void BM_FactoryTick(benchmark::State& state)
 {
     BenchFactory::Start({{"Floor_Sword", 1}, {"Mine", 3}, {"MinerLevel", 20}, {"Minecar", 20}}, 60 * 120);
-    engine::Engine& eng = engine::Engine::Instance();
-    const long long before = AllocationCounter::Count();
-    for (auto _ : state) {
-        eng.Tick(BenchFactory::FRAME);
-    }
-    state.counters["allocs_per_tick"] = benchmark::Counter(
-        static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(state.iterations()));
+    BenchFactory::MeasureTicks(state);
     BenchFactory::Stop();
 }
 

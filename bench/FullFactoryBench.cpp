@@ -5,7 +5,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "support/AllocationCounter.h"
 #include "support/BenchFactory.h"
 
 #include <benchmark/benchmark.h>
@@ -24,14 +23,8 @@ void BM_FullFactoryTick(benchmark::State& state)
                          {"Minecar", 20},
                          {"MeltingLevel", 10}},
                         60 * 120);
-    engine::Engine& eng = engine::Engine::Instance();
-    const long long before = AllocationCounter::Count();
-    for (auto _ : state) {
-        eng.Tick(BenchFactory::FRAME);
-    }
-    state.counters["allocs_per_tick"] = benchmark::Counter(
-        static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(state.iterations()));
-    state.counters["objects"] = static_cast<double>(eng.GetScene().ObjectCount());
+    BenchFactory::MeasureTicks(state);
+    state.counters["objects"] = static_cast<double>(engine::Engine::Instance().GetScene().ObjectCount());
     BenchFactory::Stop();
 }
 

@@ -1,5 +1,7 @@
 #include "support/BenchFactory.h"
 
+#include "support/AllocationCounter.h"
+
 #include "core/GameComponents.h"
 #include "core/GameReset.h"
 #include "core/Launch.h"
@@ -24,6 +26,17 @@ void BenchFactory::Start(const std::vector<std::pair<std::string, int>>& savedLe
     for (int frame = 0; frame < warmUpFrames; ++frame) {
         eng.Tick(FRAME);
     }
+}
+
+void BenchFactory::MeasureTicks(benchmark::State& state)
+{
+    engine::Engine& eng = engine::Engine::Instance();
+    const long long before = AllocationCounter::Count();
+    for (auto _ : state) {
+        eng.Tick(FRAME);
+    }
+    state.counters["allocs_per_tick"] = benchmark::Counter(
+        static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(state.iterations()));
 }
 
 void BenchFactory::Stop() { GameReset::ResetAll(); }

@@ -22,10 +22,6 @@ GameSession::GameSession(Settings settings)
     engine.GetScene().CreateObject("Launch")->AddComponent<Launch>();
 }
 
-GameSession::~GameSession()
-{
-    GameReset::ResetAll();
-    DebugKeys::SetEnabled(false);
-}
+GameSession::~GameSession() { GameReset::ResetAll(); }
 
 void GameSession::Tick(float deltaTime) { engine::Engine::Instance().Tick(deltaTime); }

@@ -1,5 +1,6 @@
 #include "core/GameReset.h"
 
+#include "core/DebugKeys.h"
 #include "engine/Engine.h"
 #include "engine/RoutineRunner.h"
 #include "engine/TweenRunner.h"
@@ -29,5 +30,6 @@ void GameReset::ResetAll()
         tearDowns.pop_back();
         tearDown();
     }
+    DebugKeys::SetEnabled(false);
     engine::Engine::Reset();
 }

@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/AppSettings.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/Physics.h"
 #include "engine/RoutineRunner.h"
@@ -28,7 +29,11 @@ Engine& Engine::Instance()
     return *slot;
 }
 
-void Engine::Reset() { Slot().reset(); }
+void Engine::Reset()
+{
+    Slot().reset();
+    AppSettings::Reset();
+}
 
 Engine::Engine()
     : m_scene(std::make_unique<Scene>()),

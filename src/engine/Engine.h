@@ -27,7 +27,7 @@ class TweenRunner;
 class Engine {
 public:
     static Engine& Instance();
-    /// Drops every service and starts a fresh, empty engine (tests, program exit).
+    /// Drops every service and the process settings; the next Instance() is a fresh engine.
     static void Reset();
 
     ~Engine();

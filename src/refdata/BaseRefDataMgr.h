@@ -3,7 +3,6 @@
 // type's name without "Ref", in lower case ("refdata/floorinfo" for RefFloorInfo).
 // Logs a start line, parses synchronously, and the loader logs the end line with the count.
 
-#include "core/GameReset.h"
 #include "core/LocalAssetMgr.h"
 #include "core/OrderedMap.h"
 #include "core/Singleton.h"
@@ -23,7 +22,6 @@ public:
     {
         const std::string tableName = RefBase::TableName(TRecord::TYPE_NAME);
         engine::Log::Info(fmt::format("LoadTable:<{0}> start ...", tableName));
-        GameReset::Register([&cacheMap] { cacheMap.Clear(); });
         LocalAssetMgr::Instance().Load_RefData(tableName, [&cacheMap](const engine::TextAsset* asset) {
             D2TableMgr::LoadByTable(cacheMap, D2TableMgr::LoadTable(asset, 2, 3));
         });

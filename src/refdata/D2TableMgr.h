@@ -6,6 +6,7 @@
 // free, line `fieldLine` names the columns, every line from `contentLine` on is a row keyed
 // by its first cell as written. Blank lines are skipped wherever they stand.
 
+#include "core/GameReset.h"
 #include "core/OrderedMap.h"
 #include "engine/Log.h"
 #include "refdata/RefBase.h"
@@ -30,9 +31,11 @@ public:
                                  int contentLine);
 
     /// Turns every row into a record of `cacheMap`; a row that fails is logged and dropped.
+    /// The game's reset point empties `cacheMap` again, however the table was loaded.
     template <typename TKey, typename TRecord>
     static bool LoadByTable(OrderedMap<TKey, TRecord>& cacheMap, const Table& table)
     {
+        GameReset::Register([&cacheMap] { cacheMap.Clear(); });
         int line = 3;
         for (const auto& entry : table) {
             try {

@@ -8,6 +8,7 @@
 #include "app/ProgramOptions.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "core/NumberText.h"
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/SqlitePreferenceStore.h"
@@ -33,6 +34,21 @@ const char* SCRIPT_HELP = R"(Script files: one command a line; blank lines and l
   screenshot FILE   save a PNG of the window (headless runs only log it)
   prefs             print every preference: key, kind, value separated by tabs
   log TEXT          write TEXT as a line of the log)";
+
+/// A number above `minimum` (or equal to it when `inclusive`), refused with a plain message.
+CLI::Validator NumberAbove(double minimum, bool inclusive)
+{
+    return CLI::Validator(
+        [minimum, inclusive](std::string& text) -> std::string {
+            std::optional<double> value = NumberText::ParseDouble(text);
+            if (value && (*value > minimum || (inclusive && *value == minimum))) {
+                return {};
+            }
+            return "\"" + text + "\" is not a number " + (inclusive ? "of at least " : "above ") +
+                   NumberText::FormatDouble(minimum);
+        },
+        "");
+}
 
 bool HasDisplay()
 {
@@ -88,31 +104,45 @@ int Program::Run(int argc, char** argv, std::ostream& out, std::ostream& err, co
 
 void Program::AddGameOptions(CLI::App& app, ProgramOptions& options)
 {
-    app.add_flag("--headless", options.headless, "Run without a window (also when no display is available)");
-    app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", options.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+    app.add_flag("--headless", options.headless,
+                 "Run without a window (a run without a display is headless anyway)");
+    app.add_option("--frames", options.frames, "Stop after N frames")->type_name("N")->check(NumberAbove(0.0, true));
+    app.add_option("--seconds", options.seconds, "Stop after S seconds of game time")
+        ->type_name("S")
+        ->check(NumberAbove(0.0, true));
     app.add_option("--dt", options.dt, "Fixed frame time in seconds (default: real time in a window, 1/60 headless)")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--assets", options.assets, "Assets folder")->check(CLI::ExistingDirectory)->capture_default_str();
-    auto* save = app.add_option("--save", options.save, "Preference database file")->capture_default_str();
-    app.add_flag("--memory-save", options.memorySave, "Keep preferences in memory only; nothing is saved")
+        ->type_name("SECONDS")
+        ->check(NumberAbove(0.0, false));
+    app.add_option("--assets", options.assets, "Folder of the game's assets")
+        ->type_name("DIR")
+        ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
+        ->capture_default_str();
+    auto* save = app.add_option("--save", options.save, "Preference database the game saves to")
+                     ->type_name("PATH")
+                     ->capture_default_str();
+    app.add_flag("--memory-save", options.memorySave, "Keep preferences in memory only: nothing is saved")
         ->excludes(save);
-    app.add_option("--seed", options.seed, "Seed of the game's random source");
-    app.add_option("--log", options.log, "Also write the log to this file");
-    app.add_flag("--debug-keys", options.debugKeys, "Enable debug keys (A: +500 experience)");
-    app.add_option("--script", options.script, "Drive the game from a script file (commands below)");
-    app.add_option("--screenshot", options.screenshot, "Save a PNG of the last frame (window runs)");
-    app.add_option("--fps", options.fps, "Frame-rate cap of the window")->check(CLI::Range(1, 1000))->capture_default_str();
+    app.add_option("--seed", options.seed, "Seed of the game's random source")->type_name("N");
+    app.add_option("--log", options.log, "Also write the log to FILE")->type_name("FILE");
+    app.add_flag("--debug-keys", options.debugKeys, "Make the debug key live: A adds 500 experience");
+    app.add_option("--script", options.script, "Drive the game from the commands in FILE (listed below)")
+        ->type_name("FILE");
+    app.add_option("--screenshot", options.screenshot, "Save a PNG of the last frame to FILE (window runs only)")
+        ->type_name("FILE");
+    app.add_option("--fps", options.fps, "Frame-rate cap of the window, 1 to 1000")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000).description(""))
+        ->capture_default_str();
 }
 
 void Program::AddPrefsCommand(CLI::App& app, ProgramOptions& options)
 {
-    CLI::App* prefs = app.add_subcommand("prefs", "Read and edit the preference database");
+    CLI::App* prefs = app.add_subcommand("prefs", "Read and edit the preference database (each action takes --save)");
     prefs->require_subcommand(1, 1);
     PrefsCommand::Arguments& arguments = options.prefs;
     auto addAction = [&](const char* name, const char* description) {
         CLI::App* action = prefs->add_subcommand(name, description);
-        action->add_option("--save", options.save, "Preference database file")->capture_default_str();
+        action->add_option("--save", options.save, "Preference database")->type_name("PATH")->capture_default_str();
         action->callback([&arguments, name] { arguments.action = name; });
         return action;
     };
@@ -122,7 +152,8 @@ void Program::AddPrefsCommand(CLI::App& app, ProgramOptions& options)
     CLI::App* set = addAction("set", "Store VALUE under KEY with the kind the game reads it with");
     set->add_option("KEY", arguments.key, "Key")->required();
     set->add_option("VALUE", arguments.value, "Value")->required();
-    set->add_option("--kind", arguments.kind, "Kind of a key the game does not use")
+    set->add_option("--kind", arguments.kind, "Kind to store a key the game does not read with")
+        ->type_name("KIND")
         ->check(CLI::IsMember({"int", "float", "string"}));
     addAction("reset", "Delete every key");
 }

@@ -96,6 +96,31 @@ TEST_F(ProgramTest, PrefsSubcommandEditsTheSaveWithTheKindsTheGameReads)
     }
 }
 
+TEST_F(ProgramTest, FirstStartWritesEveryOwnersDefaultAndLogsTheStartUpInOrder)
+{
+    const std::string save = m_folder.File("s.db");
+    const std::string log = m_folder.File("run.log");
+    ASSERT_EQ(Play({"--seconds", "1", "--save", save, "--log", log}).code, 0);
+
+    Result listed = Run({"prefs", "list", "--save", save});
+    EXPECT_EQ(listed.code, 0);
+    EXPECT_EQ(listed.out, "CurrentFactoryID\tint\t1\nEXP\tfloat\t0\nFloor_Axe\tint\t0\nFloor_Dagger\tint\t0\n"
+                          "Floor_Ring\tint\t0\nFloor_Shield\tint\t0\nFloor_Sword\tint\t0\nIsOnTeach\tint\t1\n"
+                          "Level\tint\t1\nMeltingLevel\tint\t1\nMeltingNum\tint\t0\nMine\tint\t1\nMinecar\tint\t1\n");
+
+    const std::string written = ProgramTestFolder::Read(log);
+    size_t from = 0;
+    for (const char* table : {"shop", "floor", "melt", "units", "order", "build", "floorlevel", "miner", "floorinfo"}) {
+        for (const std::string& line : {"LoadTable:<" + std::string(table) + "> start ...",
+                                        "LoadTable:<" + std::string(table) + "> end !!! cnt:"}) {
+            size_t at = written.find(line, from);
+            ASSERT_NE(at, std::string::npos) << line << " after position " << from;
+            from = at + line.size();
+        }
+    }
+    EXPECT_LT(written.find(" VexoFrameWork Version:0.1.7"), written.find("LoadTable:<shop> start ..."));
+}
+
 TEST_F(ProgramTest, ReadingAnAbsentSaveCreatesNothing)
 {
     const std::string save = m_folder.File("none/save.db");
@@ -143,6 +168,8 @@ TEST_F(ProgramTest, CommandLineMistakesExitWithTwo)
         EXPECT_EQ(result.code, 2) << arguments[0];
         EXPECT_FALSE(result.err.empty()) << arguments[0];
     }
+    EXPECT_EQ(Run({"--seconds", "-1"}).err,
+              "--seconds: \"-1\" is not a number of at least 0\nRun with --help for more information.\n");
 }
 
 TEST_F(ProgramTest, HelpExplainsEveryOption)

@@ -95,9 +95,13 @@ def ui_root():
 # ---------------------------------------------------------------- main screen
 
 SLOT_X = [-410, -205, 0, 205, 410]
+# Player level each slot opens at; a slot a new player already has shows its add button.
+SLOT_UNLOCK_LEVEL = [0, 3, 8, 15, 25]
+START_LEVEL = 1
 
 
 def slot(index):
+    unlocked = SLOT_UNLOCK_LEVEL[index] <= START_LEVEL
     return node("Slot%d" % index, rect((190, 236), (SLOT_X[index], 0)), image("slot"), children=[
         node("imgOrder", rect((150, 150), (0, 18)), image("order/Sword-2", raycast=False), active=False),
         node("imgNum", rect((150, 50), (0, -88)), image("num_badge", raycast=False),
@@ -105,10 +109,10 @@ def slot(index):
               "states": {"Idle": {"kind": "None"}, "NumAdd": {"kind": "ScalePulse", "duration": 0.3,
                                                               "amount": [0.35, 0.35, 0]}}},
              active=False, children=[label("txtNum", "0/0", 36, box=(150, 50))]),
-        node("btnAdd", rect((120, 120), (0, 12)), image("btn_add"), {"type": "Button"}, active=False, children=[
+        node("btnAdd", rect((120, 120), (0, 12)), image("btn_add"), {"type": "Button"}, active=unlocked, children=[
             label("Text", "ORDER", 30, (0, -86), (180, 40), BROWN)]),
-        node("btnLock", rect((120, 120), (0, 12)), image("btn_lock"), {"type": "Button"}, children=[
-            label("Text", "LV%d" % [0, 3, 8, 15, 25][index], 34, (0, -86), (180, 44), BROWN)]),
+        node("btnLock", rect((120, 120), (0, 12)), image("btn_lock"), {"type": "Button"}, active=not unlocked,
+             children=[label("Text", "LV%d" % SLOT_UNLOCK_LEVEL[index], 34, (0, -86), (180, 44), BROWN)]),
         finger("Finger", (40, -30)),
     ])
 
@@ -129,7 +133,7 @@ def order_panel():
 
 
 def hud():
-    level = node("imgEXP", rect((430, 50), (200, -96), (0.0, 1.0), (0.0, 0.5)), image("bar_bg"), children=[
+    level = node("imgEXP", rect((390, 50), (200, -96), (0.0, 1.0), (0.0, 0.5)), image("bar_bg"), children=[
         node("imgEXP", {"type": "UIRect", "anchorMin": [0.19, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
                         "sizeDelta": [-8, -10], "anchoredPosition": [0, 0]},
              {"type": "Image", "sprite": SPRITE + "bar_fill", "raycastTarget": False, "imageType": "filled",
@@ -139,9 +143,10 @@ def hud():
         node("txtLevel", rect((156, 80), (0, 2), (0.0, 0.5)), text("LV1", 44, WHITE)),
         label("txtTitle", "FORGE MASTER", 30, (260, 48), (330, 44), GOLD, (0.0, 0.5), "MiddleLeft"),
     ])
-    money = node("imgMoney", rect((340, 84), (-40, -96), (1.0, 1.0), (1.0, 0.5)), image("money_bg"), children=[
+    # Wide enough for the counter's largest value (10 digits) on one line.
+    money = node("imgMoney", rect((390, 84), (-40, -96), (1.0, 1.0), (1.0, 0.5)), image("money_bg"), children=[
         node("imgCoin", rect((100, 100), (0, 0), (0.0, 0.5)), image("coin", raycast=False)),
-        node("txtMoney", rect((240, 84), (-20, 0), (1.0, 0.5), (1.0, 0.5)), text("0", 48, GOLD, "MiddleRight")),
+        node("txtMoney", rect((290, 84), (-20, 0), (1.0, 0.5), (1.0, 0.5)), text("0", 44, GOLD, "MiddleRight")),
     ])
     upgrade = node("btnUpgrade", rect((150, 150), (-52, -250), (1.0, 1.0), (1.0, 0.5)), image("btn_upgrade"),
                    {"type": "Button"}, children=[
@@ -156,8 +161,9 @@ def battle_window():
     synthesis = node("Synthesis", rect((10, 10)), {"type": "ParticleSystem", "color": GOLD, "count": 24, "size": 18,
                                                    "speed": 420, "lifetime": 0.45, "duration": 0,
                                                    "playOnAwake": True})
+    # A ray target, so a drag that starts on the bar does not pan the camera.
     top = node("imgTop", {"type": "UIRect", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
-                          "sizeDelta": [0, 200], "anchoredPosition": [0, 0]}, image("hud_bar", raycast=False))
+                          "sizeDelta": [0, 200], "anchoredPosition": [0, 0]}, image("hud_bar"))
     root = node("Root", rect(stretch=True), children=[top, level, money, order_panel(), upgrade, synthesis])
     info = window_info(windowType="Normal", openAnimType="None", closeAnimType="None", group=1)
     return window("BattleWindow", info, [root])

@@ -3,6 +3,7 @@
 #include "support/GameTest.h"
 
 #include "camera/CameraMgr.h"
+#include "core/GameStateMgr.h"
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -146,6 +147,22 @@ TEST_F(CameraMgrTest, DragThatStartsOnTheInterfaceNeverPans)
     // The next drag, starting over the world, pans again.
     Drag(Vec2(270.0f, 300.0f), Vec2(170.0f, 300.0f));
     EXPECT_NE(CameraMgr::Instance().TargetPos(), START);
+}
+
+TEST_F(CameraMgrTest, DragsStartingOnTheMainScreensBarsAndPanelNeverPan)
+{
+    GameStateMgr::Instance().SwitchState(GameState::Battle);
+    // Window pixels (540 x 960): the top bar between badge and coins, its far corner, the
+    // slot row, the panel's edge beside the slots.
+    const Vec2 presses[] = {{330.0f, 12.0f}, {5.0f, 90.0f}, {160.0f, 880.0f}, {3.0f, 950.0f}};
+    for (const Vec2& press : presses) {
+        const Vec3 before = CameraMgr::Instance().TargetPos();
+        Drag(press, Vec2(press.x - 200.0f, 400.0f));
+        EXPECT_EQ(CameraMgr::Instance().TargetPos(), before) << press.x << "," << press.y;
+        Release(Vec2(press.x - 200.0f, 400.0f));
+    }
+    Drag(Vec2(270.0f, 450.0f), Vec2(70.0f, 450.0f));
+    EXPECT_NE(CameraMgr::Instance().TargetPos(), START) << "the world between the bars pans";
 }
 
 TEST_F(CameraMgrTest, ReleasedPointerKeepsTheTargetAndANewDragStartsFromIt)

@@ -131,7 +131,7 @@ std::optional<std::string> CheckPrefsColumns(sqlite3* db)
                     sqlite3_column_int(columns.Get(), 3) == expected.notNull &&
                     sqlite3_column_int(columns.Get(), 5) == expected.primaryKey;
         if (!same) {
-            return std::string("its prefs table is not the preference table (column ") + expected.name + ")";
+            return std::string("its prefs table is not the game's (the column ") + expected.name + " differs)";
         }
     }
     if (count != std::size(EXPECTED)) {

@@ -5,6 +5,7 @@
 // routine outlives its caller's stack frame. Pass values or use member routines.
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -21,6 +22,12 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+
+        /// Frames up to 1 KiB are kept on a free list per 64-byte size class and reused, so
+        /// routines started again and again (a miner's dig, a pop-up's life) stop allocating
+        /// once the list has grown. Main thread only, like every routine.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

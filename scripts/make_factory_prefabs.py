@@ -26,9 +26,13 @@ ORE_DARK = "#7E2F1E"
 BRICK = "#9C3B2B"
 GLOW = "#FF8C1A"
 GROUND = "#8A7F6A"
-MINER_SHIRT = "#3F6FB5"
-MINER_SKIN = "#E8B98A"
-HELMET = "#F2C230"
+MINER_SHIRT = "#1E90FF"
+MINER_VEST = "#C6FF3D"
+MINER_SKIN = "#F0C08F"
+HELMET = "#FFD21F"
+LAMP = "#FFF7C2"
+FOUNDATION = "#B3A893"
+FOUNDATION_LINE = "#978B75"
 
 FLOOR_PARENT = (2.0, 0.0, -10.0)
 FLOOR_OFFSET = 5.0
@@ -49,8 +53,17 @@ CART_WAIT_X = 16.0
 CART_SPACING = 1.5
 CART_COUNT = 4  # the fleet's max level 20 over 4 steps reaches four carts
 UNLOAD_POINT = (10.2, 0.5, -5.5)
+# Heights of the carts' load labels above the track, alternating from cart to cart.
+LABEL_LOW = 2.4
+LABEL_HIGH = 3.6
+# The camera looks 45 degrees across; labels turn to face it.
+CAMERA_YAW = 45
 
 TUNNEL_X = [15.5, 18.0, 20.5]
+# Miners are drawn larger than life so they read at the camera's distance.
+MINER_SCALE = 1.6
+# A floor's footprint (the floor template's base), which covers its foundation once built.
+FLOOR_BASE = (4.6, 7.0)
 MINE_FACE_Z = -1.0
 OUT_Z = -1.6
 WORK_Z = 1.6
@@ -109,6 +122,19 @@ def horse_line():
               [7.0, 0.5, z - 1.2]]
     return node("HorseLine", components=[{"type": "SplinePath", "points": points, "closed": True}],
                 children=[part("Road", "box", "#A08E6E", (32.0, 0.05, 3.2), (-8.5, 0.02, z - 1.2))])
+
+
+def foundations():
+    """A plain slab at each floor spot, so the ore lines of floors not yet built lead to a
+    building site; it lies wholly inside the floor's base, which hides it once built."""
+    slabs = []
+    for i in range(FLOOR_COUNT):
+        width, depth = FLOOR_BASE[0] - 0.2, FLOOR_BASE[1] - 0.2
+        slabs.append(node("Foundation%d" % i, (FLOOR_PARENT[0] - FLOOR_OFFSET * i, 0.0, FLOOR_PARENT[2]),
+                          components=[shape("box", FOUNDATION, (width, 0.1, depth))],
+                          children=[part("Seam%d" % k, "box", FOUNDATION_LINE, (width - 0.6, 0.11, 0.08),
+                                         (0.0, 0.0, z)) for k, z in enumerate((-depth / 4, 0.0, depth / 4))]))
+    return node("Foundations", children=slabs)
 
 
 def spawn_world():
@@ -190,15 +216,18 @@ def minecar(index):
             part("WheelBL", "cylinder", RAIL, (0.3, 0.08, 0.3), (-0.35, 0.15, 0.42), rotation=(90, 0, 0)),
             part("WheelBR", "cylinder", RAIL, (0.3, 0.08, 0.3), (-0.35, 0.15, -0.42), rotation=(90, 0, 0)),
             node("Gem", (0.0, 0.85, 0.0), children=pieces)])
-    capacity = node("capacity", (0.0, 1.7, 0.0), children=[
-        node("imgBG", components=[shape("box", "#222222", (1.0, 0.4, 0.05))], children=[
-            node("imgProgressBG", (0.0, -0.1, -0.03), components=[shape("box", "#555555", (0.9, 0.1, 0.02))],
+    # Neighbouring carts' labels sit at two heights so that the large labels never overlap.
+    label_height = LABEL_LOW if index % 2 == 0 else LABEL_HIGH
+    capacity = node("capacity", (0.0, label_height, 0.0), rotation=[0, CAMERA_YAW, 0], children=[
+        node("imgBG", components=[shape("box", "#222222", (1.7, 1.0, 0.05))], children=[
+            node("imgProgressBG", (0.0, -0.32, -0.03), components=[shape("box", "#555555", (1.6, 0.22, 0.02))],
                  children=[node("imgProgress", (0.0, 0.0, -0.01), components=[
-                     {"type": "UIRect", "size": [0.9, 0.1]},
+                     {"type": "UIRect", "size": [1.6, 0.22]},
                      {"type": "Image", "color": CART_ORANGE, "fillAmount": 0},
-                     shape("box", CART_ORANGE, (0.88, 0.08, 0.02))])]),
-            node("txtProgress", (0.0, 0.08, -0.06), components=[
-                {"type": "TextMesh", "text": "0%", "color": "#FFFFFF", "size": 0.25}])])])
+                     shape("box", CART_ORANGE, (1.58, 0.2, 0.02))])]),
+            # Well in front of the board: the text faces the camera, which looks down on it.
+            node("txtProgress", (0.0, 0.12, -0.4), components=[
+                {"type": "TextMesh", "text": "0%", "color": "#FFFFFF", "size": 0.7}])])])
     return node("Minecar%d" % index, children=[cart_track(index), body, capacity], active=index == 0)
 
 
@@ -228,15 +257,17 @@ def miner_pack():
 
 def tunnel(index):
     x = TUNNEL_X[index]
-    miner = node("Miners", (x, 0.0, WORK_Z), components=[
+    miner = node("Miners", (x, 0.0, WORK_Z), scale=[MINER_SCALE] * 3, components=[
         {"type": "Animator", "defaultState": "idle", "states": {
             "idle": {"kind": "none"},
             "run": {"kind": "scalePulse", "duration": 0.35, "loop": True, "amount": [0.0, 0.08, 0.0]}}}],
         children=[
             part("Legs", "box", "#3A3A48", (0.35, 0.5, 0.25), (0, 0.25, 0)),
             part("Body", "capsule", MINER_SHIRT, (0.45, 0.6, 0.3), (0, 0.8, 0)),
+            part("Vest", "box", MINER_VEST, (0.47, 0.1, 0.32), (0, 0.85, 0)),
             part("Head", "sphere", MINER_SKIN, (0.3, 0.3, 0.3), (0, 1.3, 0)),
-            part("Helmet", "sphere", HELMET, (0.34, 0.18, 0.34), (0, 1.42, 0)),
+            part("Helmet", "sphere", HELMET, (0.36, 0.2, 0.36), (0, 1.42, 0)),
+            part("Lamp", "sphere", LAMP, (0.1, 0.1, 0.06), (0, 1.44, 0.17)),
             part("Pick", "box", IRON, (0.06, 0.06, 0.6), (0.3, 0.8, 0.2), rotation=(30, 0, 0)),
             miner_pack()])
     return node("Tunnel%d" % index, children=[
@@ -246,8 +277,8 @@ def tunnel(index):
              "lifetime": 0.4, "duration": 0.5, "loop": True, "gravity": [0, -3, 0], "playOnAwake": False}]),
         node("WorkPos", (x, 0.0, WORK_Z)),
         node("OutPos", (x, 0.0, OUT_Z)),
-        part("Mouth", "box", ROCK_DARK, (1.4, 1.9, 0.1), (x, 0.95, MINE_FACE_Z - 0.01)),
-        part("Beam", "box", "#6B4A2B", (1.7, 0.2, 0.25), (x, 2.0, MINE_FACE_Z - 0.05))])
+        part("Mouth", "box", ROCK_DARK, (1.6, 2.6, 0.1), (x, 1.3, MINE_FACE_Z - 0.01)),
+        part("Beam", "box", "#6B4A2B", (1.9, 0.2, 0.25), (x, 2.7, MINE_FACE_Z - 0.05))])
 
 
 def mine_rock():
@@ -265,6 +296,7 @@ def factory():
         children=[part("Chute", "box", IRON, (1.2, 0.1, 2.0), (-0.6, 1.6, -1.6), rotation=(20, 0, 0))])
     return node("Factory_1", children=[
         part("Ground", "plane", GROUND, (70.0, 1.0, 50.0), (-5.0, -0.01, -8.0)),
+        foundations(),
         node("Floor", FLOOR_PARENT),
         horse_line(),
         ore_lines(),

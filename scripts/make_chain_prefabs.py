@@ -3,10 +3,7 @@
 the floor, the ingots, the twenty weapons, the effects and the horse.
 Run from the repository root; it overwrites the files under assets/Prefab."""
 
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Prefab")
+from prefab_parts import part, shape, write
 
 TYPES = ["Sword", "Axe", "Shield", "Dagger", "Ring"]
 # One colour per weapon type, far apart on the wheel so a type reads at a glance.
@@ -14,26 +11,6 @@ TYPE_COLOR = {"Sword": "#3C8DFF", "Axe": "#E03A2F", "Shield": "#2FB24C", "Dagger
 # Trim by level: plain iron, bronze, silver, gold.
 TRIM = {1: "#6B6B6B", 2: "#C27C3A", 3: "#D9DEE6", 4: "#FFC928"}
 GOLD = "#FFC928"
-
-
-def shape(primitive, color, size):
-    return {"type": "MeshShape", "primitive": primitive, "color": color, "size": size}
-
-
-def part(name, primitive, color, size, position=(0, 0, 0), rotation=None, **extra):
-    node = {"name": name, "position": list(position), "components": [shape(primitive, color, list(size))]}
-    if rotation is not None:
-        node["rotation"] = list(rotation)
-    node.update(extra)
-    return node
-
-
-def write(folder, name, node):
-    path = os.path.join(ROOT, folder)
-    os.makedirs(path, exist_ok=True)
-    with open(os.path.join(path, name + ".json"), "w", encoding="utf-8") as out:
-        json.dump(node, out, indent=1, ensure_ascii=False)
-        out.write("\n")
 
 
 def weapon_parts(kind, level, s):

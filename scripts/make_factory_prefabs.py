@@ -10,10 +10,7 @@ World layout (y up; the camera looks down the +x+z diagonal from z about -28):
   the minecar loop between x 10 and 25, z -4 (mine side) to -7, unloading at its west end;
   the mine's rock north of the loop, tunnels at x 15.5, 18, 20.5."""
 
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Prefab")
+from prefab_parts import part, shape, write
 
 ROCK = "#6E6259"
 ROCK_DARK = "#3B332D"
@@ -69,18 +66,6 @@ OUT_Z = -1.6
 WORK_Z = 1.6
 
 
-def shape(primitive, color, size):
-    return {"type": "MeshShape", "primitive": primitive, "color": color, "size": list(size)}
-
-
-def part(name, primitive, color, size, position=(0, 0, 0), rotation=None, **extra):
-    node = {"name": name, "position": list(position), "components": [shape(primitive, color, size)]}
-    if rotation is not None:
-        node["rotation"] = list(rotation)
-    node.update(extra)
-    return node
-
-
 def node(name, position=(0, 0, 0), children=None, components=None, **extra):
     result = {"name": name, "position": list(position)}
     if components:
@@ -97,14 +82,6 @@ def sub(a, b):
 
 def add(a, b):
     return tuple(x + y for x, y in zip(a, b))
-
-
-def write(folder, name, tree):
-    path = os.path.join(ROOT, folder)
-    os.makedirs(path, exist_ok=True)
-    with open(os.path.join(path, name + ".json"), "w", encoding="utf-8") as out:
-        json.dump(tree, out, indent=1, ensure_ascii=False)
-        out.write("\n")
 
 
 def ore_piece(index):

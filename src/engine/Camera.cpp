@@ -9,16 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-Vec2 ScreenSize()
-{
-    const Screen& screen = Engine::Instance().GetScreen();
-    return {static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
-}
-
-} // namespace
-
 void Camera::Load(const nlohmann::json& settings)
 {
     m_fieldOfView = JsonSettings::Float(settings, "fieldOfView", m_fieldOfView);
@@ -56,7 +46,7 @@ Mat4 Camera::ProjectionMatrix(float aspect) const
 
 Ray Camera::ScreenPointToRay(const Vec2& pixel) const
 {
-    Vec2 size = ScreenSize();
+    Vec2 size = Engine::Instance().GetScreen().Size();
     Vec2 ndc(2.0f * pixel.x / size.x - 1.0f, 1.0f - 2.0f * pixel.y / size.y);
     Mat4 inverse = glm::inverse(ProjectionMatrix(size.x / size.y) * ViewMatrix());
     Vec4 nearPoint = inverse * Vec4(ndc, -1.0f, 1.0f);
@@ -68,7 +58,7 @@ Ray Camera::ScreenPointToRay(const Vec2& pixel) const
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const
 {
-    Vec2 size = ScreenSize();
+    Vec2 size = Engine::Instance().GetScreen().Size();
     Vec4 view = ViewMatrix() * Vec4(world, 1.0f);
     Vec4 clip = ProjectionMatrix(size.x / size.y) * view;
     float w = clip.w != 0.0f ? clip.w : 1e-12f;

@@ -15,9 +15,7 @@ const Vec2 CANVAS_SIZE{UIRoot::CANVAS_WIDTH, UIRoot::CANVAS_HEIGHT};
 /// Lower-left corner of the canvas in window pixels, y down.
 Vec2 LetterboxOffset(float scale)
 {
-    const Screen& screen = Engine::Instance().GetScreen();
-    Vec2 window(static_cast<float>(screen.Width()), static_cast<float>(screen.Height()));
-    return (window - CANVAS_SIZE * scale) * 0.5f;
+    return (Engine::Instance().GetScreen().Size() - CANVAS_SIZE * scale) * 0.5f;
 }
 
 } // namespace
@@ -36,9 +34,8 @@ UIRoot* UIRoot::Of(const Transform& node)
 
 float UIRoot::CanvasScale()
 {
-    const Screen& screen = Engine::Instance().GetScreen();
-    return std::min(static_cast<float>(screen.Width()) / CANVAS_WIDTH,
-                    static_cast<float>(screen.Height()) / CANVAS_HEIGHT);
+    const Vec2 window = Engine::Instance().GetScreen().Size();
+    return std::min(window.x / CANVAS_WIDTH, window.y / CANVAS_HEIGHT);
 }
 
 Vec2 UIRoot::ScreenToCanvas(const Vec2& pixel)

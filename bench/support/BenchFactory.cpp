@@ -2,9 +2,9 @@
 
 #include "support/AllocationCounter.h"
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameReset.h"
-#include "core/Launch.h"
+#include "game/Launch.h"
 #include "core/LocalSave.h"
 #include "engine/Engine.h"
 #include "engine/MemoryPreferenceStore.h"

@@ -2,7 +2,7 @@
 
 #include "core/DebugKeys.h"
 #include "core/GameReset.h"
-#include "core/Launch.h"
+#include "game/Launch.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"

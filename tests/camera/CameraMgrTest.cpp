@@ -3,7 +3,7 @@
 #include "support/GameTest.h"
 
 #include "camera/CameraMgr.h"
-#include "core/GameStateMgr.h"
+#include "game/GameStateMgr.h"
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"

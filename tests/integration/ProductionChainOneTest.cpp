@@ -2,7 +2,7 @@
 // with the sword floor built: miners dig and fill cart 0, the train departs, stops at the
 // unloading trigger and throws its ore into the furnace's intake points in turn.
 
-#include "core/Launch.h"
+#include "game/Launch.h"
 #include "core/LocalSave.h"
 #include "engine/GameObject.h"
 #include "engine/SplineFollower.h"

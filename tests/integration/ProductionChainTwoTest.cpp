@@ -1,6 +1,6 @@
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameReset.h"
-#include "core/Launch.h"
+#include "game/Launch.h"
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
 #include "core/Send.h"

@@ -12,7 +12,7 @@
 #include "scene/FloorView.h"
 #include "scene/HorseInfo.h"
 #include "scene/HorseMgr.h"
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameReset.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "support/GameTest.h"

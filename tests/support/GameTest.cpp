@@ -1,6 +1,6 @@
 #include "support/GameTest.h"
 
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "core/GameReset.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ui/BattleWindow.h"
 
-#include "core/GameStateMgr.h"
+#include "game/GameStateMgr.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "engine/Button.h"

@@ -1,4 +1,4 @@
-#include "core/GameStateMgr.h"
+#include "game/GameStateMgr.h"
 
 #include "engine/Log.h"
 #include "ui/BattleWindow.h"

@@ -1,4 +1,4 @@
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 
 #include "core/CoDelegator.h"
 #include "engine/ComponentRegistry.h"

@@ -1,4 +1,4 @@
-#include "core/GameStateMgr.h"
+#include "game/GameStateMgr.h"
 
 #include "support/GameTest.h"
 

@@ -1,8 +1,8 @@
-#include "core/Launch.h"
+#include "game/Launch.h"
 
 #include "core/CoDelegator.h"
 #include "core/DebugKeys.h"
-#include "core/GameStateMgr.h"
+#include "game/GameStateMgr.h"
 #include "core/Send.h"
 #include "engine/AppSettings.h"
 #include "engine/GameObject.h"

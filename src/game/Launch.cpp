@@ -1,10 +1,10 @@
-#include "core/Launch.h"
+#include "game/Launch.h"
 
 #include "camera/CameraMgr.h"
 #include "core/CoDelegator.h"
 #include "core/DebugKeys.h"
-#include "core/GameComponents.h"
-#include "core/GameStateMgr.h"
+#include "game/GameComponents.h"
+#include "game/GameStateMgr.h"
 #include "core/InstantiateMgr.h"
 #include "core/Send.h"
 #include "engine/AppSettings.h"

@@ -4,7 +4,6 @@
 #include "engine/Prefab.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <fstream>
@@ -102,12 +101,11 @@ std::shared_ptr<const Prefab> Assets::LoadPrefab(std::string_view path)
     if (!text) {
         return nullptr;
     }
-    nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::shared_ptr<const Prefab> prefab = Prefab::Parse(LastPart(path), std::string(path), *text);
+    if (prefab == nullptr) {
         Log::Error(fmt::format("Template {} is not valid JSON", file->string()));
         return nullptr;
     }
-    auto prefab = std::make_shared<const Prefab>(LastPart(path), std::string(path), std::move(root));
     m_prefabs.emplace(std::string(path), prefab);
     return prefab;
 }

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 namespace engine {
 
@@ -19,6 +23,20 @@ const nlohmann::json* Find(const nlohmann::json& settings, const char* key)
     return it != settings.end() ? &*it : nullptr;
 }
 
+/// The number as a float, or nothing when it is not a number or does not fit a float
+/// (a converted double out of float range is undefined behaviour).
+std::optional<float> FloatOf(const nlohmann::json& value)
+{
+    if (!value.is_number()) {
+        return std::nullopt;
+    }
+    double number = value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<float>(number);
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -31,13 +49,21 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 float JsonSettings::Float(const nlohmann::json& settings, const char* key, float fallback)
 {
     const nlohmann::json* value = Find(settings, key);
-    return value != nullptr && value->is_number() ? value->get<float>() : fallback;
+    return value != nullptr ? FloatOf(*value).value_or(fallback) : fallback;
 }
 
 int JsonSettings::Int(const nlohmann::json& settings, const char* key, int fallback)
 {
     const nlohmann::json* value = Find(settings, key);
-    return value != nullptr && value->is_number_integer() ? value->get<int>() : fallback;
+    if (value == nullptr || !value->is_number_integer()) {
+        return fallback;
+    }
+    if (value->is_number_unsigned()) {
+        uint64_t number = value->get<uint64_t>();
+        return number <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(number) : fallback;
+    }
+    int64_t number = value->get<int64_t>();
+    return std::in_range<int>(number) ? static_cast<int>(number) : fallback;
 }
 
 bool JsonSettings::Bool(const nlohmann::json& settings, const char* key, bool fallback)
@@ -54,22 +80,28 @@ std::string JsonSettings::String(const nlohmann::json& settings, const char* key
 
 Vec2 JsonSettings::ToVector2(const nlohmann::json& value, const Vec2& fallback)
 {
-    if (value.is_number()) {
-        return Vec2(value.get<float>());
+    if (std::optional<float> all = FloatOf(value)) {
+        return Vec2(*all);
     }
-    if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
-        return {value[0].get<float>(), value[1].get<float>()};
+    if (value.is_array() && value.size() == 2) {
+        std::optional<float> x = FloatOf(value[0]), y = FloatOf(value[1]);
+        if (x && y) {
+            return {*x, *y};
+        }
     }
     return fallback;
 }
 
 Vec3 JsonSettings::ToVector3(const nlohmann::json& value, const Vec3& fallback)
 {
-    if (value.is_number()) {
-        return Vec3(value.get<float>());
+    if (std::optional<float> all = FloatOf(value)) {
+        return Vec3(*all);
     }
-    if (value.is_array() && value.size() == 3 && value[0].is_number() && value[1].is_number() && value[2].is_number()) {
-        return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+    if (value.is_array() && value.size() == 3) {
+        std::optional<float> x = FloatOf(value[0]), y = FloatOf(value[1]), z = FloatOf(value[2]);
+        if (x && y && z) {
+            return {*x, *y, *z};
+        }
     }
     return fallback;
 }

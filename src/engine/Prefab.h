@@ -12,13 +12,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
 class Prefab {
 public:
     Prefab(std::string name, std::string path, nlohmann::json root);
+
+    /// The template written in `text`, or nullptr when the text is not JSON or its root is
+    /// not an object. Never throws.
+    static std::shared_ptr<const Prefab> Parse(std::string name, std::string path, std::string_view text);
 
     /// The template's name: the last part of its path.
     const std::string& Name() const { return m_name; }

@@ -2,6 +2,7 @@
 
 #include "engine/Assets.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/JsonSettings.h"
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 
@@ -14,18 +15,6 @@ namespace engine {
 namespace {
 
 constexpr int MAX_TEMPLATE_DEPTH = 32;
-
-Vec3 ReadVec3(const nlohmann::json& value, const Vec3& fallback)
-{
-    if (value.is_number()) {
-        float s = value.get<float>();
-        return Vec3(s);
-    }
-    if (value.is_array() && value.size() == 3) {
-        return Vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
-    }
-    return fallback;
-}
 
 } // namespace
 
@@ -70,22 +59,20 @@ void Scene::ApplyNode(GameObject& object, const nlohmann::json& node, std::vecto
     if (auto it = node.find("tag"); it != node.end() && it->is_string()) {
         object.SetTag(it->get<std::string>());
     }
-    if (auto it = node.find("layer"); it != node.end() && it->is_number_integer()) {
-        object.SetLayer(it->get<int>());
-    }
+    object.SetLayer(JsonSettings::Int(node, "layer", object.Layer()));
     Transform& t = object.GetTransform();
     if (auto it = node.find("position"); it != node.end()) {
-        t.SetLocalPosition(ReadVec3(*it, t.LocalPosition()));
+        t.SetLocalPosition(JsonSettings::ToVector3(*it, t.LocalPosition()));
     }
     if (auto it = node.find("rotation"); it != node.end()) {
-        t.SetLocalEulerAngles(ReadVec3(*it, Vec3(0.0f)));
+        t.SetLocalEulerAngles(JsonSettings::ToVector3(*it, Vec3(0.0f)));
     }
     if (auto it = node.find("scale"); it != node.end()) {
-        t.SetLocalScale(ReadVec3(*it, t.LocalScale()));
+        t.SetLocalScale(JsonSettings::ToVector3(*it, t.LocalScale()));
     }
     if (auto it = node.find("components"); it != node.end() && it->is_array()) {
         for (const nlohmann::json& settings : *it) {
-            std::string type = settings.value("type", std::string());
+            std::string type = JsonSettings::String(settings, "type", std::string());
             std::unique_ptr<Component> component = ComponentRegistry::Instance().Create(type);
             if (component == nullptr) {
                 Log::Error(fmt::format("Unknown component type '{}' on '{}'", type, object.Name()));

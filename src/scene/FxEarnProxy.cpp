@@ -2,6 +2,7 @@
 
 #include "core/CoDelegator.h"
 #include "core/InstantiateMgr.h"
+#include "engine/JsonSettings.h"
 #include "core/ToolMgr.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -12,7 +13,7 @@
 
 void FxEarnProxy::Load(const nlohmann::json& settings)
 {
-    m_txtEarnPath = settings.value("txtEarn", std::string());
+    m_txtEarnPath = engine::JsonSettings::String(settings, "txtEarn", std::string());
 }
 
 void FxEarnProxy::Awake()

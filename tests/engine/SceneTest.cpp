@@ -329,3 +329,33 @@ TEST_F(Scene, DestroyDetachesAndStopsTheObjectAndItsDescendants)
     GetScene().Destroy(root);
     GetScene().Destroy(nullptr);
 }
+
+// A template written by hand or damaged on disk: every wrongly typed or out-of-range field
+// falls back to its default instead of throwing out of the reader or converting out of range.
+TEST_F(Scene, WronglyTypedTemplateFieldsFallBackToDefaults)
+{
+    struct Case {
+        const char* json;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"components": [3, "Collider", null]})", "a component entry that is not an object"},
+        {R"({"components": [{"type": 5}]})", "a component type that is not a string"},
+        {R"({"position": ["a", 1, 2], "scale": [1, 2]})", "vectors with a text or a missing part"},
+        {R"({"position": 1e300, "rotation": [1e39, 0, 0]})", "numbers beyond a float"},
+        {R"({"layer": 10000000000, "active": 1})", "a layer beyond an int, a number for a flag"},
+        {R"({"components": [{"type": "Collider", "center": 1e300, "size": ["x"]}]})", "a collider's bad sizes"},
+    };
+    for (const Case& c : cases) {
+        auto prefab = engine::Prefab::Parse("Odd", "Odd", c.json);
+        ASSERT_NE(prefab, nullptr) << c.why;
+        GameObject* object = nullptr;
+        EXPECT_NO_THROW(object = GetScene().Instantiate(prefab.get())) << c.why;
+        ASSERT_NE(object, nullptr) << c.why;
+        EXPECT_EQ(object->GetTransform().LocalPosition(), Vec3(0.0f)) << c.why;
+        EXPECT_EQ(object->GetTransform().LocalScale(), Vec3(1.0f)) << c.why;
+        EXPECT_EQ(object->Layer(), 0) << c.why;
+        EXPECT_TRUE(object->ActiveSelf()) << c.why;
+        EXPECT_NO_THROW(Run(1)) << c.why;
+    }
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer programs with clang, AddressSanitizer and UBSan, and runs each
 # fuzz target for SECONDS (default 60), all four side by side.
-# Usage: scripts/fuzz.sh [SECONDS] [BUILD_DIR]
+# Usage: scripts/fuzz.sh [SECONDS] [BUILD_DIR]; FORGEYARD_FUZZ_SEED=N repeats a run's
+# mutations (CI uses 1; 0, the default, lets libFuzzer pick).
 # Seeds: the shipped tables, templates and layouts, plus tests/fuzz/corpus/. A crash, hang
 # or sanitizer report leaves its input in BUILD_DIR/crashes/<target>/ and fails the run;
 # fix the fault, then copy the input into tests/fuzz/corpus/<target>/ so every build
@@ -10,6 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build_dir="${2:-$root/build-fuzz}"
+seed="${FORGEYARD_FUZZ_SEED:-0}"
 
 CC=clang CXX=clang++ CMAKE_BUILD_TYPE=RelWithDebInfo "$root/scripts/build.sh" "$build_dir" \
   -DFORGEYARD_FUZZ=ON -DFORGEYARD_TESTS=OFF -DFORGEYARD_BENCH=OFF -DFORGEYARD_RENDER=OFF -DFORGEYARD_WERROR=ON
@@ -42,7 +44,7 @@ run_target() {
     dict=(-dict="$root/fuzz/$name.dict")
   fi
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build_dir/fuzz/fuzz_$name" "$corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+    "$build_dir/fuzz/fuzz_$name" "$corpus" -max_total_time="$seconds" -seed="$seed" -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$crashes/" -print_final_stats=1 "${dict[@]}" >"$build_dir/fuzz_$name.log" 2>&1
 }
 

@@ -9,6 +9,7 @@ packages=(
   libglm-dev libbox2d-dev libtweeny-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libsqlite3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri
   locales
 )

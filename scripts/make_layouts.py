@@ -233,6 +233,111 @@ def setting_window():
     return window("SettingWindow", info, [root])
 
 
+# ---------------------------------------------------------------- upgrade window
+
+MUTED = "#8A6A3A"
+INK = "#3A2A1A"
+TAB_SPRITE = "card"
+LINE_SIZE = (900, 250)
+LINE_GAP = 16
+FLOOR_LINES = ["Sword", "Axe", "Shield", "Dagger", "Ring"]
+# Efficiency lines: name, title, caption of the figure, stars (at most the line's highest level).
+BUILDING_LINES = [("Mine", "MINE", "Tunnels worked", 3), ("Miners", "MINERS", "Dig time", 4),
+                  ("Minecar", "MINECARS", "Cart capacity", 4), ("Meltingfurnace", "MELTING FURNACE", "Melt time", 2)]
+
+
+def level_bar(stars):
+    width = 352
+    star_nodes = [node("star%d" % k, rect((46, 46), (-width / 2 + width * k / stars, 0)), image("star", raycast=False))
+                  for k in range(1, stars + 1)]
+    bar = node("imgProgress", rect((width, 24), (0, -46)),
+               {"type": "Image", "sprite": SPRITE + "bar_fill", "raycastTarget": False, "imageType": "filled",
+                "fillMethod": "horizontal", "fillAmount": 0}, children=star_nodes)
+    return node("LV", rect((360, 44), (-40, 40)), text("Level 1", 32, INK, "MiddleLeft"), children=[
+        node("imgProgressBG", rect((width + 8, 32), (0, -46)), image("bar_bg", raycast=False)), bar])
+
+
+def price_button(name, caption, active):
+    return node(name, rect((230, 116), (320, -20)), image("btn_green"), {"type": "Button"}, active=active, children=[
+        label("Text", caption, 36, (0, 24), (220, 48)),
+        node("imgCoin", rect((44, 44), (-62, -22)), image("coin", raycast=False)),
+        label("txtCoin", "0", 36, (22, -22), (130, 46), GOLD, align="MiddleLeft")])
+
+
+def figure(caption, value_name, x, box=(260, 36)):
+    return [label("txt%sTitle" % value_name, caption, 26, (x, -66), box, MUTED, align="MiddleLeft"),
+            label(value_name, "", 38, (x, -102), box, INK, align="MiddleLeft")]
+
+
+def line_node(name, index, children):
+    top = -10 - index * (LINE_SIZE[1] + LINE_GAP)
+    return node(name, rect(LINE_SIZE, (0, top), (0.5, 1.0), (0.5, 1.0)), image("card"), children=children)
+
+
+def floor_line(index, kind):
+    weapon = node("imgWeapon", rect((160, 160), (-340, 10)), image("order/%s-1" % kind, "#2A2A33", raycast=False),
+                  children=[label("imgWeapon", "?", 96, (0, 0), (160, 160), CREAM)])
+    nxt = node("imgNextWeapon", rect((84, 84), (-230, 78)), image("order/%s-1" % kind, raycast=False), children=[
+        label("Text", "NEXT", 22, (0, -50), (100, 28), MUTED)])
+    before = FLOOR_LINES[index - 1].upper() if index > 0 else ""
+    lock = node("imgLock", rect(stretch=True), image("white", "#1B2033D0"), children=[
+        node("icon", rect((120, 120), (-340, 10)), image("btn_lock", raycast=False)),
+        label("Text", "Build the %s floor first" % before, 40, (80, 0), (600, 80), CREAM)], active=index > 0)
+    children = [node("imgFrame", rect((190, 190), (-340, 10)), image("pic_frame", raycast=False)), weapon, nxt,
+                label("txtName", "%s FLOOR" % kind.upper(), 38, (-40, 92), (360, 50), BROWN, align="MiddleLeft"),
+                level_bar(4)]
+    children += figure("Forge time", "txtEff", -130, (170, 36))
+    children += [label("txtPriceTitle", "Sells for", 26, (40, -66), (150, 36), MUTED, align="MiddleLeft"),
+                 node("imgCoin", rect((36, 36), (58, -102)), image("coin", raycast=False)),
+                 label("txtPrice", "", 38, (120, -102), (100, 36), INK, align="MiddleLeft")]
+    children += [price_button("btnBuild", "BUILD", True), price_button("btnUpgrade", "UPGRADE", False), lock]
+    return line_node(kind, index, children)
+
+
+def building_line(index, spec):
+    kind, title, caption, stars = spec
+    children = [node("imgFrame", rect((190, 190), (-340, 10)), image("pic_frame", raycast=False)),
+                node("imgIcon", rect((150, 150), (-340, 10)), image("icon_" + kind.lower(), raycast=False)),
+                label("txtName", title, 38, (-40, 92), (360, 50), BROWN, align="MiddleLeft"),
+                level_bar(stars)]
+    children += figure(caption, "txtEff", -40, (360, 36))
+    children += [price_button("btnBuild", "BUILD", False), price_button("btnUpgrade", "UPGRADE", True)]
+    return line_node(kind, index, children)
+
+
+def scroll_view(name, content_name, lines, active):
+    height = 10 + len(lines) * (LINE_SIZE[1] + LINE_GAP)
+    content = node("Content", rect((LINE_SIZE[0], height), (0, 0), (0.5, 1.0), (0.5, 1.0)), children=lines)
+    viewport = node(content_name, rect(stretch=True), image("white", "#E3CF9F"), {"type": "RectMask"},
+                    children=[content])
+    return node(name, rect((940, 1190), (0, -96)),
+                {"type": "ScrollRect", "viewport": content_name, "content": content_name + "/Content"},
+                children=[viewport], active=active)
+
+
+def tab(name, caption, x):
+    return node(name, rect((430, 110), (x, 588)), image(TAB_SPRITE), {"type": "Button"}, children=[
+        label("Text", caption, 44, (0, 0), (420, 100), "#424C5E")])
+
+
+def upgrade_window():
+    building = scroll_view("BuildScroll View", "imgBuilding",
+                           [floor_line(i, kind) for i, kind in enumerate(FLOOR_LINES)], True)
+    efficiency = scroll_view("EffScroll View", "imgEfficiency",
+                             [building_line(i, spec) for i, spec in enumerate(BUILDING_LINES)], False)
+    background = node("background", rect((1000, 1560), (0, -60)), image("popup_tall"), children=[
+        node("ribbon", rect((760, 150), (0, 740)), image("ribbon", raycast=False), children=[
+            label("txtTitle", "UPGRADE", 60, (0, 6), (700, 90))]),
+        tab("btnBuilding", "BUILDING", -226), tab("btnEfficiency", "EFFICIENCY", 226),
+        building, efficiency,
+        node("btnClose", rect((110, 110), (456, 730)), image("btn_close"), {"type": "Button"}),
+    ])
+    root = node("Root", rect(stretch=True), children=[background])
+    info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
+                       mask=True)
+    return window("UpgradeWindow", info, [root])
+
+
 def write(path, tree):
     full = os.path.join(ROOT, path + ".json")
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -251,6 +356,7 @@ def main():
     write("Win_LoadingWindow", loading_window())
     write("Win_MainWindow", main_window())
     write("Win_SettingWindow", setting_window())
+    write("Win_UpgradeWindow", upgrade_window())
 
 
 if __name__ == "__main__":

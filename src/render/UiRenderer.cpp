@@ -7,6 +7,7 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/RectMask.h"
 #include "engine/Text.h"
 #include "engine/UIRaycast.h"
 #include "engine/UIRect.h"
@@ -81,6 +82,8 @@ void UiRenderer::Draw(int drawableWidth, int drawableHeight)
                                  static_cast<float>(drawableHeight) / engine::UIRoot::CANVAS_HEIGHT);
     const int width = static_cast<int>(std::lround(engine::UIRoot::CANVAS_WIDTH * scale));
     const int height = static_cast<int>(std::lround(engine::UIRoot::CANVAS_HEIGHT * scale));
+    m_viewportOrigin = engine::Vec2(static_cast<float>((drawableWidth - width) / 2),
+                                    static_cast<float>((drawableHeight - height) / 2));
     glViewport((drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height);
     m_pixelsPerUnit = scale;
 
@@ -91,9 +94,30 @@ void UiRenderer::Draw(int drawableWidth, int drawableHeight)
     m_shader.SetMvp(glm::ortho(0.0f, engine::UIRoot::CANVAS_WIDTH, 0.0f, engine::UIRoot::CANVAS_HEIGHT));
     glActiveTexture(GL_TEXTURE0);
     for (const engine::Graphic* graphic : engine::UIRaycast::DrawOrder()) {
-        DrawGraphic(*graphic);
+        if (ClipTo(engine::RectMask::ClipOf(graphic->transform()))) {
+            DrawGraphic(*graphic);
+        }
     }
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawableWidth, drawableHeight);
+}
+
+bool UiRenderer::ClipTo(const std::optional<Rect>& clip)
+{
+    if (!clip) {
+        glDisable(GL_SCISSOR_TEST);
+        return true;
+    }
+    if (clip->size.x <= 0.0f || clip->size.y <= 0.0f) {
+        return false;
+    }
+    const Vec2 low = m_viewportOrigin + clip->min * m_pixelsPerUnit;
+    const Vec2 high = m_viewportOrigin + clip->Max() * m_pixelsPerUnit;
+    const auto x = static_cast<int>(std::floor(low.x));
+    const auto y = static_cast<int>(std::floor(low.y));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, static_cast<int>(std::ceil(high.x)) - x, static_cast<int>(std::ceil(high.y)) - y);
+    return true;
 }
 
 void UiRenderer::DrawGraphic(const engine::Graphic& graphic)

@@ -3,7 +3,8 @@
 // (letterboxed), the layer roots in sort order and their controls in UIRaycast's draw
 // order. Images show their sprite (or plain colour) with fill amount; texts are drawn
 // by SDL_ttf inside their rectangle; a pressed button darkens and shrinks a little, a
-// button that cannot be used is greyed; fade groups scale the alpha.
+// button that cannot be used is greyed; fade groups scale the alpha; a control under a
+// RectMask is clipped to the mask (scissor).
 //
 // Life cycle: made once a GL context is current; Draw() every frame after the world;
 // Destroy() before the context goes away.
@@ -14,6 +15,7 @@
 #include "engine/Rect.h"
 #include "engine/VectorMath.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -44,6 +46,8 @@ private:
         engine::Rect rect;
     };
 
+    /// Sets the scissor for a control's clip (none: no scissor); false when nothing of it shows.
+    bool ClipTo(const std::optional<engine::Rect>& clip);
     void DrawGraphic(const engine::Graphic& graphic);
     void DrawImage(const engine::Image& image, const Placement& placement, const engine::Color& color);
     void DrawText(const engine::Text& text, const Placement& placement, const engine::Color& color);
@@ -60,6 +64,8 @@ private:
     GpuMesh m_stream;
     std::vector<Vertex> m_vertices;
     float m_pixelsPerUnit = 1.0f;
+    /// Lower-left drawable pixel of the letterboxed canvas.
+    engine::Vec2 m_viewportOrigin{0.0f};
 };
 
 } // namespace render

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "factory/CurrencyMgr.h"
+#include "ui/UpgradeWindow.h"
 
 #include <cmath>
 #include <limits>
@@ -70,11 +71,16 @@ void BattleWindow::InitCtrl()
         synthesis->SetActive(false);
     }
     imgUpFinger = Util::GetChild(self, "Root/OrderBG/imgUpFinger");
+    btnUpgrade = Util::GetChildControl<engine::Button>(self, "Root/btnUpgrade");
+    upgradeFinger = Util::GetChild(self, "Root/btnUpgrade/UpgradeFinger");
 }
 
 void BattleWindow::InitMsg()
 {
     Send::RegisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &BattleWindow::AddEXP));
+    if (btnUpgrade != nullptr) {
+        m_upgradeListener = btnUpgrade->AddListener([this] { OnUpgradeClick(); });
+    }
     Send::RegisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
     Send::RegisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
     if (btnUP != nullptr) {
@@ -85,6 +91,9 @@ void BattleWindow::InitMsg()
 void BattleWindow::ClearMsg()
 {
     Send::UnregisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &BattleWindow::AddEXP));
+    if (btnUpgrade != nullptr) {
+        btnUpgrade->RemoveListener(m_upgradeListener);
+    }
     Send::UnregisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
     Send::UnregisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
     if (btnUP != nullptr) {
@@ -193,6 +202,16 @@ void BattleWindow::OnUPClick()
             imgUpFinger->SetActive(false);
         }
     }
+    LogInter();
+}
+
+void BattleWindow::OnUpgradeClick()
+{
+    isOnBattle = false;
+    if (upgradeFinger != nullptr) {
+        upgradeFinger->SetActive(false);
+    }
+    WindowMgr::Instance().OpenWindow<UpgradeWindow>();
     LogInter();
 }
 

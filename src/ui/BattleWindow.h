@@ -49,6 +49,8 @@ public:
     void CoinChange(const Payload& objs);
     void OnOtherWindowClose(const Payload& objs);
     void OnUPClick();
+    /// Hands the input to the upgrade window and opens it; hides the upgrade finger.
+    void OnUpgradeClick();
 
     void Update() override;
 
@@ -89,4 +91,7 @@ private:
     engine::GameObject* synthesis = nullptr;
     engine::GameObject* imgUpFinger = nullptr;
     engine::ListenerId m_upListener = 0;
+    engine::Button* btnUpgrade = nullptr;
+    engine::GameObject* upgradeFinger = nullptr;
+    engine::ListenerId m_upgradeListener = 0;
 };

@@ -236,6 +236,7 @@ def setting_window():
 # ---------------------------------------------------------------- upgrade window
 
 MUTED = "#8A6A3A"
+NEXT_GREEN = "#2E8A16"
 INK = "#3A2A1A"
 TAB_SPRITE = "card"
 LINE_SIZE = (900, 250)
@@ -253,7 +254,7 @@ def level_bar(stars):
     bar = node("imgProgress", rect((width, 24), (0, -46)),
                {"type": "Image", "sprite": SPRITE + "bar_fill", "raycastTarget": False, "imageType": "filled",
                 "fillMethod": "horizontal", "fillAmount": 0}, children=star_nodes)
-    return node("LV", rect((360, 44), (-40, 40)), text("Level 1", 32, INK, "MiddleLeft"), children=[
+    return node("LV", rect((360, 44), (-10, 40)), text("Level 1", 32, INK, "MiddleLeft"), children=[
         node("imgProgressBG", rect((width + 8, 32), (0, -46)), image("bar_bg", raycast=False)), bar])
 
 
@@ -261,7 +262,7 @@ def price_button(name, caption, active):
     return node(name, rect((230, 116), (320, -20)), image("btn_green"), {"type": "Button"}, active=active, children=[
         label("Text", caption, 36, (0, 24), (220, 48)),
         node("imgCoin", rect((44, 44), (-62, -22)), image("coin", raycast=False)),
-        label("txtCoin", "0", 36, (22, -22), (130, 46), GOLD, align="MiddleLeft")])
+        label("txtCoin", "0", 32, (36, -22), (160, 46), GOLD, align="MiddleLeft")])
 
 
 def figure(caption, value_name, x, box=(260, 36)):
@@ -277,19 +278,23 @@ def line_node(name, index, children):
 def floor_line(index, kind):
     weapon = node("imgWeapon", rect((160, 160), (-340, 10)), image("order/%s-1" % kind, "#2A2A33", raycast=False),
                   children=[label("imgWeapon", "?", 96, (0, 0), (160, 160), CREAM)])
-    nxt = node("imgNextWeapon", rect((84, 84), (-230, 78)), image("order/%s-1" % kind, raycast=False), children=[
-        label("Text", "NEXT", 22, (0, -50), (100, 28), MUTED)])
+    nxt = node("imgNextWeapon", rect((72, 72), (-232, 74)), image("order/%s-1" % kind, raycast=False), children=[
+        label("Text", "NEXT", 20, (0, -46), (80, 26), MUTED)])
     before = FLOOR_LINES[index - 1].upper() if index > 0 else ""
     lock = node("imgLock", rect(stretch=True), image("white", "#1B2033D0"), children=[
         node("icon", rect((120, 120), (-340, 10)), image("btn_lock", raycast=False)),
         label("Text", "Build the %s floor first" % before, 40, (80, 0), (600, 80), CREAM)], active=index > 0)
     children = [node("imgFrame", rect((190, 190), (-340, 10)), image("pic_frame", raycast=False)), weapon, nxt,
-                label("txtName", "%s FLOOR" % kind.upper(), 38, (-40, 92), (360, 50), BROWN, align="MiddleLeft"),
+                label("txtName", "%s FLOOR" % kind.upper(), 38, (-10, 92), (360, 50), BROWN, align="MiddleLeft"),
                 level_bar(4)]
-    children += figure("Forge time", "txtEff", -130, (170, 36))
-    children += [label("txtPriceTitle", "Sells for", 26, (40, -66), (150, 36), MUTED, align="MiddleLeft"),
-                 node("imgCoin", rect((36, 36), (58, -102)), image("coin", raycast=False)),
-                 label("txtPrice", "", 38, (120, -102), (100, 36), INK, align="MiddleLeft")]
+    # Each figure with what the next step gives beside it.
+    children += [label("txtEffTitle", "Forge time", 26, (-110, -66), (170, 36), MUTED, align="MiddleLeft"),
+                 node("txtEff", rect((110, 36), (-140, -102)), text("", 32, INK, "MiddleLeft"), children=[
+                     label("txtNext", "", 24, (105, 0), (100, 36), NEXT_GREEN, align="MiddleLeft")]),
+                 label("txtPriceTitle", "Sells for", 26, (100, -66), (150, 36), MUTED, align="MiddleLeft"),
+                 node("imgCoin", rect((30, 30), (42, -102)), image("coin", raycast=False)),
+                 node("txtPrice", rect((64, 36), (91, -102)), text("", 32, INK, "MiddleLeft"), children=[
+                     label("txtNext", "", 24, (80, 0), (70, 36), NEXT_GREEN, align="MiddleLeft")])]
     children += [price_button("btnBuild", "BUILD", True), price_button("btnUpgrade", "UPGRADE", False), lock]
     return line_node(kind, index, children)
 
@@ -298,9 +303,9 @@ def building_line(index, spec):
     kind, title, caption, stars = spec
     children = [node("imgFrame", rect((190, 190), (-340, 10)), image("pic_frame", raycast=False)),
                 node("imgIcon", rect((150, 150), (-340, 10)), image("icon_" + kind.lower(), raycast=False)),
-                label("txtName", title, 38, (-40, 92), (360, 50), BROWN, align="MiddleLeft"),
+                label("txtName", title, 38 if len(title) < 12 else 34, (0, 92), (380, 50), BROWN, align="MiddleLeft"),
                 level_bar(stars)]
-    children += figure(caption, "txtEff", -40, (360, 36))
+    children += figure(caption, "txtEff", -10, (360, 36))
     children += [price_button("btnBuild", "BUILD", False), price_button("btnUpgrade", "UPGRADE", True)]
     return line_node(kind, index, children)
 

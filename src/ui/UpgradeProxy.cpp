@@ -79,6 +79,8 @@ UpgradeProxy::UpgradeProxy(engine::GameObject* line, int index) : itemGO(line), 
     imgLock = Util::GetChild(line, "imgLock");
     txtEff = Util::GetChildControl<engine::Text>(line, "txtEff");
     txtPrice = Util::GetChildControl<engine::Text>(line, "txtPrice");
+    txtEffNext = Util::GetChildControl<engine::Text>(line, "txtEff/txtNext");
+    txtPriceNext = Util::GetChildControl<engine::Text>(line, "txtPrice/txtNext");
     imgWeapon = Util::GetChildControl<engine::Image>(line, "imgWeapon");
     imgNextWeapon = Util::GetChildControl<engine::Image>(line, "imgNextWeapon");
     imgWeaponChild = Util::GetChild(line, "imgWeapon/imgWeapon");
@@ -281,7 +283,18 @@ bool UpgradeProxy::FreshTxtInfo()
     }
     SetLabel(txtEff, NumberText::FormatFloat(row->NeedSpeed) + "s");
     SetLabel(txtPrice, std::to_string(row->GetCoin));
+    FreshNextInfo();
     return true;
+}
+
+void UpgradeProxy::FreshNextInfo()
+{
+    if (txtEffNext == nullptr && txtPriceNext == nullptr) {
+        return;
+    }
+    const RefFloorLevel* next = m_level < MaxLevel() ? factoryInfo->FindFloorLevel(m_level + 1) : nullptr;
+    SetLabel(txtEffNext, next != nullptr ? "→" + NumberText::FormatFloat(next->NeedSpeed) + "s" : "");
+    SetLabel(txtPriceNext, next != nullptr ? "→" + std::to_string(next->GetCoin) : "");
 }
 
 void UpgradeProxy::FreshBtn()

@@ -81,6 +81,7 @@ private:
     void FreshProgress();
     void FreshImg();
     bool FreshTxtInfo();
+    void FreshNextInfo();
     void FreshBtn();
     void LightStars();
     void SetFill(float fill);
@@ -106,6 +107,9 @@ private:
     engine::GameObject* imgLock = nullptr;
     engine::Text* txtEff = nullptr;
     engine::Text* txtPrice = nullptr;
+    /// What the next step gives a floor (forging time, sale price); empty at the top level.
+    engine::Text* txtEffNext = nullptr;
+    engine::Text* txtPriceNext = nullptr;
     engine::Image* imgWeapon = nullptr;
     engine::Image* imgNextWeapon = nullptr;
     engine::GameObject* imgWeaponChild = nullptr;

@@ -3,6 +3,7 @@
 #include "camera/CameraMgr.h"
 #include "core/GameReset.h"
 #include "core/LocalSave.h"
+#include "core/NumberText.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "engine/Button.h"
@@ -310,6 +311,10 @@ TEST_F(UpgradeWindowTest, TierBarAndStarsFollowTheLevel)
         EXPECT_FLOAT_EQ(Part(Sword, "LV/imgProgress").GetComponent<engine::Image>()->FillAmount(), c.fill);
         const std::string price = c.price ? c.price : std::to_string(FloorInfoPrice(BuildType::Sword, c.level));
         EXPECT_EQ(TextOf(Sword, "btnUpgrade/txtCoin"), price);
+        const RefFloorLevel* next = FactoryMgr::Instance().GetCurrentFactoryInfo()->FloorLevelDic().Find(c.level + 1);
+        const bool atTop = c.price != nullptr;
+        EXPECT_EQ(TextOf(Sword, "txtEff/txtNext"), atTop ? "" : "→" + NumberText::FormatFloat(next->NeedSpeed) + "s");
+        EXPECT_EQ(TextOf(Sword, "txtPrice/txtNext"), atTop ? "" : "→" + std::to_string(next->GetCoin));
     }
 }
 

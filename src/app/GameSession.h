@@ -3,9 +3,9 @@
 //
 // The constructor starts from a fresh game (GameReset::ResetAll), installs the assets root,
 // the preference store, the random seed and the debug-key switch, then creates the scene
-// object "AdsManager" with the ads manager and the scene
-// object "Launch" carrying the start-up component (its Awake runs at once; its Start, the
-// whole start-up, runs in the first Tick). The destructor tears every singleton and the
+// object "AdsManager" carrying the ads manager and the scene object "Launch" carrying the
+// start-up component (their Awake runs at once; their Start, for Launch the whole
+// start-up, runs in the first Tick, the ads manager's first). The destructor tears every singleton and the
 // engine down through GameReset::ResetAll(), which also closes the preference store.
 
 #include "engine/PreferenceStore.h"

@@ -341,6 +341,23 @@ def upgrade_window():
     info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
                        mask=True)
     return window("UpgradeWindow", info, [root])
+# ---------------------------------------------------------------- test ads
+
+def ad_overlay():
+    """The test ad back end's layer: a full-screen card that takes the pointer, and a top banner."""
+    banner_rect = {"type": "UIRect", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                   "sizeDelta": [0, 170], "anchoredPosition": [0, 0]}
+    banner = node("Banner", banner_rect, image("white", "#2B2F45"), children=[
+        label("txtTitle", "Advertisement", 44, (0, 20), (900, 60), GOLD),
+        label("txtKind", "Banner (test)", 32, (0, -40), (900, 50), CREAM)], active=False)
+    close = node("btnClose", rect((140, 140), (-110, -110), (1, 1)), image("btn_close"), {"type": "Button"})
+    card = node("Card", rect(stretch=True), image("white", "#141A2EF5"), children=[
+        node("Frame", rect((900, 900), (0, 80)), image("white", "#2B2F45", raycast=False), children=[
+            label("txtTitle", "Advertisement", 96, (0, 240), (860, 130), GOLD),
+            label("txtKind", "Interstitial (test)", 52, (0, 60), (860, 80), CREAM),
+            label("txtHint", "Close it to return to the game", 40, (0, -200), (860, 70), WHITE)]),
+        close], active=False)
+    return node("AdOverlay", {"type": "UIRoot", "sortOrder": 100}, children=[banner, card])
 
 
 def write(path, tree):
@@ -362,6 +379,7 @@ def main():
     write("Win_MainWindow", main_window())
     write("Win_SettingWindow", setting_window())
     write("Win_UpgradeWindow", upgrade_window())
+    write("Prefab/AdOverlay", ad_overlay())
 
 
 if __name__ == "__main__":

@@ -8,9 +8,9 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/Log.h"
 #include "engine/Text.h"
 #include "factory/CurrencyMgr.h"
+#include "services/AdsManager.h"
 #include "ui/UpgradeWindow.h"
 
 #include <cmath>
@@ -230,4 +230,4 @@ void BattleWindow::MoveOrderPanel()
     }
 }
 
-void BattleWindow::LogInter() { engine::Log::Info("inter"); }
+void BattleWindow::LogInter() { AdsManager::LogAndShowInterstitial(); }

@@ -76,6 +76,7 @@ private:
     /// Badge text and bar fill from Level and exp.
     void FreshLevelView();
     void MoveOrderPanel();
+    /// "inter" in the log, then an interstitial when the scene has an ads manager.
     void LogInter();
 
     int m_level = 1;

@@ -19,6 +19,7 @@
 #include "scene/MeltingInfo.h"
 #include "scene/MineInfo.h"
 #include "scene/TracmcarInfo.h"
+#include "services/SDKBundle.h"
 #include "ui/BattleWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/UpgradeWindow.h"
@@ -399,5 +400,7 @@ void UpgradeProxy::OnBuildClick()
 
 void UpgradeProxy::TrackPurchaseEvent(std::string_view eventName) const
 {
-    engine::Log::Info(std::string(eventName) + " " + ToString(m_buildType) + "=" + std::to_string(m_level));
+    EventProperties properties;
+    properties.Insert(ToString(m_buildType), EventValue(m_level));
+    SDKBundle::TrackCustomEvent(std::string(eventName), &properties);
 }

@@ -49,12 +49,16 @@ TEST(UpgradeProgram, APlayerTapsUpgradeAndBuildsTheSwordFloorForNothing)
                        "click " + Quoted(line + "Sword/btnBuild") + "\n"
                        "wait 1\n"
                        "prefs\n");
-        const auto [code, out] = Play({"--memory-save", "--dt", dt, "--script", script});
+        const std::string events = folder.File("events.jsonl");
+        const auto [code, out] = Play({"--memory-save", "--dt", dt, "--script", script, "--events", events});
         ASSERT_EQ(code, 0) << out;
         EXPECT_NE(out.find("Floor_Sword\tint\t1\n"), std::string::npos) << out;
         EXPECT_NE(out.find("Floor_Axe\tint\t0\n"), std::string::npos) << out;
         EXPECT_NE(out.find("Coin\tstring\t0\n"), std::string::npos) << out;
-        EXPECT_TRUE(log.Contains("Build Sword=1"));
+        const std::string written = ProgramTestFolder::Read(events);
+        EXPECT_NE(written.find("\"event\":\"Build\""), std::string::npos) << written;
+        EXPECT_NE(written.find("\"key\":\"Sword\""), std::string::npos) << written;
+        EXPECT_EQ(written.find("LevelUp"), std::string::npos) << written;
         EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
     }
 }

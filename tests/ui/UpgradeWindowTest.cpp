@@ -1,6 +1,9 @@
 #include "ui/UpgradeWindow.h"
 
 #include "camera/CameraMgr.h"
+#include "integration/ProgramTestFolder.h"
+#include "services/EventSink.h"
+#include "services/SDKBundle.h"
 #include "core/GameReset.h"
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
@@ -26,6 +29,9 @@
 #include "ui/BattleWindow.h"
 #include "ui/MsgTipWindow.h"
 
+#include <nlohmann/json.hpp>
+
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +71,7 @@ protected:
         Run(1);
         ASSERT_NE(BattleWindow::Instance(), nullptr);
         CurrencyMgr::Instance().SetCoin(coins);
+        SDKBundle::SetEventSink(std::make_unique<EventSink>(m_folder.File("events.jsonl")));
         Send::RegisterMsg(SendType::OnFloorUpgrade, BroadcastCallBack::Bind(&m_probe, &MessageProbe::FloorUpgrade));
         Send::RegisterMsg(SendType::OnEfficiencyUpgrade,
                           BroadcastCallBack::Bind(&m_probe, &MessageProbe::EfficiencyUpgrade));
@@ -127,7 +134,21 @@ protected:
         return -1;
     }
 
+    /// The analytics events written so far, "event key=value" each.
+    std::vector<std::string> Events() const
+    {
+        std::vector<std::string> events;
+        std::istringstream lines(ProgramTestFolder::Read(m_folder.File("events.jsonl")));
+        for (std::string line; std::getline(lines, line);) {
+            const nlohmann::json event = nlohmann::json::parse(line);
+            events.push_back(event["event"].get<std::string>() + " " + event["key"].get<std::string>() + "=" +
+                             event["value"].dump());
+        }
+        return events;
+    }
+
     MessageProbe m_probe;
+    ProgramTestFolder m_folder;
 };
 
 TEST_F(UpgradeWindowTest, UpgradeButtonOpensTheBuildingTabAndHandsTheInputOver)
@@ -222,7 +243,7 @@ TEST_F(UpgradeWindowTest, FreshInstallBuildsTheSwordFloorForNothingAndClosesForT
     EXPECT_EQ(std::get<int>(m_probe.heard[0].second[0]), 0);
     EXPECT_FALSE(window.hasOpen) << "the tutorial closes the window after the first floor";
     EXPECT_TRUE(BattleWindow::Instance()->isOnBattle);
-    EXPECT_TRUE(m_log.Contains("Build Sword=1"));
+    EXPECT_EQ(Events(), std::vector<std::string>{"Build Sword=1"});
 
     OpenFromMainScreen();
     EXPECT_FALSE(Shown(Axe, "imgLock")) << "one floor opens the Axe line";
@@ -337,6 +358,7 @@ TEST_F(UpgradeWindowTest, TheCoinsAreCheckedBeforeTheHighestLevel)
     EXPECT_EQ(LocalSave::GetInt(MineInfo::MINELEVEL, -1), 3);
     EXPECT_EQ(LocalSave::GetInt("Floor_Sword", -1), 20);
     EXPECT_TRUE(m_probe.heard.empty());
+    EXPECT_TRUE(Events().empty());
 }
 
 TEST_F(UpgradeWindowTest, UpgradesPayAndRaiseThroughTheBus)
@@ -354,7 +376,7 @@ TEST_F(UpgradeWindowTest, UpgradesPayAndRaiseThroughTheBus)
     EXPECT_EQ(TextOf(Sword, "LV"), "Level 5");
     EXPECT_EQ(TextOf(Sword, "btnUpgrade/txtCoin"), std::to_string(FloorInfoPrice(BuildType::Sword, 5)));
     EXPECT_EQ(window.Line(Sword)->starList()[0]->GetColor(), ToolMgr::Instance().HexToColor("#FFFFFF"));
-    EXPECT_TRUE(m_log.Contains("LevelUp Sword=5"));
+    EXPECT_EQ(Events(), std::vector<std::string>{"LevelUp Sword=5"});
 
     m_probe.heard.clear();
     const double before = CurrencyMgr::Instance().Coin();
@@ -366,6 +388,7 @@ TEST_F(UpgradeWindowTest, UpgradesPayAndRaiseThroughTheBus)
     ASSERT_EQ(m_probe.Types(), std::vector<SendType>{SendType::OnEfficiencyUpgrade});
     EXPECT_EQ(std::get<BuildType>(m_probe.heard[0].second[0]), BuildType::Miners);
     EXPECT_EQ(TextOf(Miners, "LV"), "Level 2");
+    EXPECT_EQ(Events(), (std::vector<std::string>{"LevelUp Sword=5", "LevelUp Miners=2"}));
     EXPECT_TRUE(m_log.Texts(engine::LogLevel::Error).empty()) << m_log.Texts(engine::LogLevel::Error).front();
 }
 

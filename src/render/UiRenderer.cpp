@@ -82,8 +82,6 @@ void UiRenderer::Draw(int drawableWidth, int drawableHeight)
                                  static_cast<float>(drawableHeight) / engine::UIRoot::CANVAS_HEIGHT);
     const int width = static_cast<int>(std::lround(engine::UIRoot::CANVAS_WIDTH * scale));
     const int height = static_cast<int>(std::lround(engine::UIRoot::CANVAS_HEIGHT * scale));
-    m_viewportOrigin = engine::Vec2(static_cast<float>((drawableWidth - width) / 2),
-                                    static_cast<float>((drawableHeight - height) / 2));
     glViewport((drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height);
     m_pixelsPerUnit = scale;
 
@@ -111,8 +109,12 @@ bool UiRenderer::ClipTo(const std::optional<Rect>& clip)
     if (clip->size.x <= 0.0f || clip->size.y <= 0.0f) {
         return false;
     }
-    const Vec2 low = m_viewportOrigin + clip->min * m_pixelsPerUnit;
-    const Vec2 high = m_viewportOrigin + clip->Max() * m_pixelsPerUnit;
+    // The canvas fills the current viewport; the scissor is in drawable pixels.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const Vec2 origin(static_cast<float>(viewport[0]), static_cast<float>(viewport[1]));
+    const Vec2 low = origin + clip->min * m_pixelsPerUnit;
+    const Vec2 high = origin + clip->Max() * m_pixelsPerUnit;
     const auto x = static_cast<int>(std::floor(low.x));
     const auto y = static_cast<int>(std::floor(low.y));
     glEnable(GL_SCISSOR_TEST);

@@ -64,8 +64,6 @@ private:
     GpuMesh m_stream;
     std::vector<Vertex> m_vertices;
     float m_pixelsPerUnit = 1.0f;
-    /// Lower-left drawable pixel of the letterboxed canvas.
-    engine::Vec2 m_viewportOrigin{0.0f};
 };
 
 } // namespace render

@@ -21,6 +21,9 @@ struct ProgramOptions {
     std::string script;
     std::string screenshot;
     int fps = 60;
+    /// Window size in pixels (--window WxH); used for this run only.
+    int windowWidth = 540;
+    int windowHeight = 960;
     /// Set when the prefs subcommand was given (action non-empty).
     PrefsCommand::Arguments prefs;
 };

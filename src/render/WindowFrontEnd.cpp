@@ -1,5 +1,7 @@
 #include "render/WindowFrontEnd.h"
 
+#include "render/FontTextMetrics.h"
+
 #include "engine/AppSettings.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr float CLEAR_RED = 0.36f;
 constexpr float CLEAR_GREEN = 0.45f;
 constexpr float CLEAR_BLUE = 0.52f;
+// Samples per pixel asked for; a system that refuses them draws without.
+constexpr int MSAA_SAMPLES = 4;
 
 void LogSdlError(const std::string& what) { engine::Log::Error("render: " + what + ": " + SDL_GetError()); }
 
@@ -52,22 +56,44 @@ bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    if (m_window == nullptr) {
-        LogSdlError("cannot open the window");
-        return false;
-    }
-    m_context = SDL_GL_CreateContext(m_window);
-    if (m_context == nullptr) {
-        LogSdlError("cannot create an OpenGL 3.3 core context");
-        return false;
+    if (!CreateWindowAndContext(options, MSAA_SAMPLES)) {
+        engine::Log::Info(std::string("render: no multisampled frame buffer (") + SDL_GetError() + "); drawing without");
+        if (!CreateWindowAndContext(options, 0)) {
+            return false;
+        }
     }
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(m_window, &width, &height);
     engine::Engine::Instance().GetScreen().SetSize(width, height);
     ApplyVSync();
+    return true;
+}
+
+bool WindowFrontEnd::CreateWindowAndContext(const FrontEndOptions& options, int samples)
+{
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (m_window == nullptr) {
+        if (samples == 0) {
+            LogSdlError("cannot open the window");
+        }
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (m_context == nullptr) {
+        if (samples == 0) {
+            LogSdlError("cannot create an OpenGL 3.3 core context");
+        }
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        return false;
+    }
+    if (samples > 0) {
+        glEnable(GL_MULTISAMPLE);
+    }
     return true;
 }
 
@@ -86,6 +112,8 @@ bool WindowFrontEnd::CreateResources()
     const auto font = engine::Engine::Instance().GetAssets().Resolve("fonts/DejaVuSans", ".ttf");
     if (!font || !m_texts.Open(*font)) {
         engine::Log::Error("render: no font; texts are not drawn");
+    } else {
+        engine::Engine::Instance().SetTextMetrics(std::make_unique<FontTextMetrics>(m_texts));
     }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -181,6 +209,7 @@ void WindowFrontEnd::Close()
     if (m_context != nullptr) {
         m_ui.Destroy();
         m_world.Destroy();
+        engine::Engine::Instance().SetTextMetrics(nullptr);
         m_texts.Close();
         m_sprites.Destroy();
         m_meshes.Destroy();

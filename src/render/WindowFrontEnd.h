@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context. Draws the world through the
 // main camera and the interface over it; feeds window events to the engine; caps the
-// frame rate with vertical sync off; saves screenshots as PNG.
+// frame rate with vertical sync off; saves screenshots as PNG. The frame buffer is
+// multisampled (4x) where the system grants it, plain otherwise.
 //
 // Life cycle: Open() initialises SDL, SDL_ttf and GL; per frame PumpEvents(), Draw(),
 // WaitForNextFrame(); Close() (also from the destructor) frees GL, the window and SDL.
@@ -37,6 +38,8 @@ public:
 
 private:
     bool OpenWindow(const FrontEndOptions& options);
+    /// Window and GL context with `samples` per pixel (0: none); false leaves neither.
+    bool CreateWindowAndContext(const FrontEndOptions& options, int samples);
     bool CreateResources();
     void Render();
     void ApplyVSync();

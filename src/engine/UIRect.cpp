@@ -60,7 +60,8 @@ void UIRect::RememberParentRect()
 void UIRect::FollowParentRect()
 {
     const Rect now = ParentRect();
-    if (m_placed && ParentControl(transform()) == m_placedParent && (now.min != m_placedIn.min || now.size != m_placedIn.size)) {
+    const bool changed = now.min != m_placedIn.min || now.size != m_placedIn.size;
+    if (m_placed && changed && ParentControl(transform()) == m_placedParent) {
         Vec2 shift = AnchorReferenceIn(now) - AnchorReferenceIn(m_placedIn);
         transform().SetLocalPosition(transform().LocalPosition() + Vec3(shift, 0.0f));
     }

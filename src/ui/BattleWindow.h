@@ -5,12 +5,12 @@
 // Life cycle: InitCtrl once at creation (controls, the panel's lowered height);
 // InitMsg/ClearMsg on every open/close; OnOpen sends OnGameStart, then loads level and
 // experience (levelling up from stored experience) and shows the coins. Update moves the
-// panel towards its raised or lowered height.
+// panel towards its raised or lowered height. Experience gains run as routines on the
+// shared runner, one per AddEXP message, side by side.
 //
 // The order panel is anchored to the bottom edge of the screen, so both heights are
 // anchored positions (units above that edge): lowered, where the layout puts it; raised,
-// high enough that its lower edge meets the bottom edge, on a screen of any shape. Experience gains run as routines on the
-// shared runner, one per AddEXP message, side by side.
+// high enough that its lower edge meets the bottom edge, on a screen of any shape.
 
 #include "core/Payload.h"
 #include "engine/Button.h"

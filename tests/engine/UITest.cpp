@@ -234,3 +234,39 @@ TEST_F(UITest, ControlsKeepTheirAnchorsWhenTheCanvasChangesShape)
     Eng().Tick(1.0f / 60.0f);
     EXPECT_NEAR(moved->GetComponent<engine::UIRect>()->CanvasRect().Center().y, 1460.0f, 1e-2f);
 }
+
+TEST_F(UITest, BestFitTextShrinksOntoOneLineDownToItsMinimumSize)
+{
+    struct Case {
+        const char* text;
+        bool bestFit;
+        int wantAtMost;  // drawn size
+        int wantAtLeast;
+    };
+    // A 270 x 84 box, font size 44, minimum 20 (the coin pill's counter).
+    const Case cases[] = {
+        {"42", true, 44, 44},                       // fits at full size
+        {"2147483648", true, 42, 36},               // ten digits: a little smaller
+        {"98765432119.75", true, 32, 24},           // long: much smaller, still one line
+        {"12345678901234567890123456789", true, 20, 20}, // cannot fit: the minimum
+        {"2147483648", false, 44, 44},              // without best fit the size stays
+    };
+    GameObject* root = Root("Normal", 0);
+    GameObject* label = GetScene().CreateObject("Label", &root->GetTransform());
+    label->AddComponent<engine::UIRect>()->SetSizeDelta(Vec2(270.0f, 84.0f));
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetFontSize(44);
+    text->SetMinSize(20);
+    const Vec2 box(270.0f, 84.0f);
+    for (const Case& c : cases) {
+        text->SetText(c.text);
+        text->SetBestFit(c.bestFit);
+        const int size = text->DrawnFontSize(box);
+        EXPECT_LE(size, c.wantAtMost) << c.text;
+        EXPECT_GE(size, c.wantAtLeast) << c.text;
+        if (c.bestFit && size > text->MinSize() && size < text->FontSize()) {
+            EXPECT_TRUE(text->FitsOnOneLine(size, box)) << c.text;
+            EXPECT_FALSE(text->FitsOnOneLine(size + 1, box)) << c.text << ": the largest size that fits";
+        }
+    }
+}

@@ -23,8 +23,6 @@ namespace {
 constexpr float CLEAR_RED = 0.36f;
 constexpr float CLEAR_GREEN = 0.45f;
 constexpr float CLEAR_BLUE = 0.52f;
-// Samples per pixel asked for; a system that refuses them draws without.
-constexpr int MSAA_SAMPLES = 4;
 
 void LogSdlError(const std::string& what) { engine::Log::Error("render: " + what + ": " + SDL_GetError()); }
 
@@ -56,44 +54,22 @@ bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    if (!CreateWindowAndContext(options, MSAA_SAMPLES)) {
-        engine::Log::Info(std::string("render: no multisampled frame buffer (") + SDL_GetError() + "); drawing without");
-        if (!CreateWindowAndContext(options, 0)) {
-            return false;
-        }
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (m_window == nullptr) {
+        LogSdlError("cannot open the window");
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (m_context == nullptr) {
+        LogSdlError("cannot create an OpenGL 3.3 core context");
+        return false;
     }
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(m_window, &width, &height);
     engine::Engine::Instance().GetScreen().SetSize(width, height);
     ApplyVSync();
-    return true;
-}
-
-bool WindowFrontEnd::CreateWindowAndContext(const FrontEndOptions& options, int samples)
-{
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    if (m_window == nullptr) {
-        if (samples == 0) {
-            LogSdlError("cannot open the window");
-        }
-        return false;
-    }
-    m_context = SDL_GL_CreateContext(m_window);
-    if (m_context == nullptr) {
-        if (samples == 0) {
-            LogSdlError("cannot create an OpenGL 3.3 core context");
-        }
-        SDL_DestroyWindow(m_window);
-        m_window = nullptr;
-        return false;
-    }
-    if (samples > 0) {
-        glEnable(GL_MULTISAMPLE);
-    }
     return true;
 }
 
@@ -144,6 +120,7 @@ void WindowFrontEnd::Render()
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(m_window, &width, &height);
+    const bool multisampled = m_multisample.Begin(width, height);
     glViewport(0, 0, width, height);
     glClearColor(CLEAR_RED, CLEAR_GREEN, CLEAR_BLUE, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -151,6 +128,9 @@ void WindowFrontEnd::Render()
         m_world.Draw(static_cast<float>(width) / static_cast<float>(height));
     }
     m_ui.Draw(width, height);
+    if (multisampled) {
+        m_multisample.End();
+    }
 }
 
 void WindowFrontEnd::Draw()
@@ -209,6 +189,7 @@ void WindowFrontEnd::Close()
     if (m_context != nullptr) {
         m_ui.Destroy();
         m_world.Destroy();
+        m_multisample.Destroy();
         engine::Engine::Instance().SetTextMetrics(nullptr);
         m_texts.Close();
         m_sprites.Destroy();

@@ -18,10 +18,10 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string_view>
 #include <tuple>
 #include <utility>
-#include <ostream>
 
 namespace {
 

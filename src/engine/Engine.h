@@ -1,6 +1,6 @@
 #pragma once
 // The engine's services for one run: scene, clocks, input, screen, routines, tweens,
-// physics, assets, random source and the preference store.
+// physics, assets, random source, text metrics and the preference store.
 //
 // Tick(dt), in this order: interface controls follow a canvas that changed shape
 // (UIRect::FollowAll); clocks advance; physics reports new trigger overlaps;

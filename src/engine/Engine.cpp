@@ -5,8 +5,11 @@
 #include "engine/Physics.h"
 #include "engine/RoutineRunner.h"
 #include "engine/Scene.h"
+#include "engine/TextMetrics.h"
 #include "engine/TweenRunner.h"
 #include "engine/UIInput.h"
+#include "engine/UIRect.h"
+#include "engine/UIRoot.h"
 
 namespace engine {
 
@@ -40,7 +43,8 @@ Engine::Engine()
       m_routines(std::make_unique<RoutineRunner>(m_time)),
       m_tweens(std::make_unique<TweenRunner>()),
       m_physics(std::make_unique<Physics>(*m_scene)),
-      m_preferences(std::make_unique<MemoryPreferenceStore>())
+      m_preferences(std::make_unique<MemoryPreferenceStore>()),
+      m_textMetrics(std::make_unique<TextMetrics>())
 {
     m_scene->SetAssets(&m_assets);
 }
@@ -62,8 +66,17 @@ void Engine::SetPreferences(std::unique_ptr<PreferenceStore> store)
     }
 }
 
+void Engine::SetTextMetrics(std::unique_ptr<TextMetrics> metrics)
+{
+    m_textMetrics = metrics ? std::move(metrics) : std::make_unique<TextMetrics>();
+}
+
 void Engine::Tick(float deltaTime)
 {
+    if (const Vec2 canvas = UIRoot::CanvasSize(); canvas != m_laidOutCanvas) {
+        UIRect::FollowAll(*m_scene);
+        m_laidOutCanvas = canvas;
+    }
     m_time.Advance(deltaTime);
     m_physics->Step();
     UIInput::Process(*m_scene, m_input);

@@ -4,34 +4,34 @@
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
 #include "core/Send.h"
+#include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "engine/UIRect.h"
 #include "factory/CurrencyMgr.h"
 #include "services/AdsManager.h"
 #include "ui/UpgradeWindow.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace {
 
-/// A coin count as the 32-bit integer the counter shows: truncated, clamped to the range.
-int CoinToInt(double coins)
+/// Counts of more digits than this are shortened with unit suffixes.
+constexpr int COIN_DIGITS = 10;
+
+/// The whole part of a count below 10^COIN_DIGITS in plain digits (never an exponent).
+std::string WholeText(double value)
 {
-    if (std::isnan(coins)) {
-        return 0;
-    }
-    if (coins >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    if (coins <= static_cast<double>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(coins);
+    std::array<char, 32> digits{};
+    auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), std::trunc(value),
+                                      std::chars_format::fixed, 0);
+    return error == std::errc() ? std::string(digits.data(), end) : "0";
 }
 
 } // namespace
@@ -61,10 +61,11 @@ void BattleWindow::InitCtrl()
     if (engine::GameObject* up = Util::GetChild(self, "Root/OrderBG/btnUP/UP")) {
         imgUP = &up->GetTransform();
     }
-    if (engine::GameObject* panel = Util::GetChild(self, "Root/OrderBG")) {
-        orderBG = &panel->GetTransform();
-        // The panel's lowered height is where it sits when the screen is built (local space).
-        downOffset = orderBG->LocalPosition();
+    orderRect = Util::GetChildControl<engine::UIRect>(self, "Root/OrderBG");
+    if (orderRect != nullptr) {
+        // Lowered: where the screen is built. Raised: the lower edge on the bottom edge.
+        downOffset = engine::Vec3(orderRect->AnchoredPosition(), 0.0f);
+        upOffset = engine::Vec3(downOffset.x, orderRect->Pivot().y * orderRect->Size().y, 0.0f);
     }
     synthesis = Util::GetChild(self, "Root/Synthesis");
     if (synthesis != nullptr) {
@@ -109,7 +110,7 @@ void BattleWindow::OnOpen()
     SetExp(LocalSave::GetFloat(EXP, 0.0f));
     InitLevel();
     if (txtMoney != nullptr) {
-        txtMoney->SetText(NumberText::FormatDouble(CurrencyMgr::Instance().Coin()));
+        txtMoney->SetText(CoinText(CurrencyMgr::Instance().Coin(), true));
     }
     LogInter();
 }
@@ -173,8 +174,29 @@ engine::Routine BattleWindow::CoGetEXP(float remaining)
 void BattleWindow::CoinChange(const Payload& objs)
 {
     if (std::optional<double> coins = PayloadReader::Read<double>(objs, 0, "CoinChange"); coins && txtMoney != nullptr) {
-        txtMoney->SetText(std::to_string(CoinToInt(*coins)));
+        txtMoney->SetText(CoinText(*coins, false));
     }
+}
+
+std::string BattleWindow::CoinText(double coins, bool keepFraction)
+{
+    if (std::isnan(coins)) {
+        return "0";
+    }
+    if (coins < 0.0) {
+        const std::string magnitude = CoinText(-coins, keepFraction);
+        return magnitude == "0" ? magnitude : "-" + magnitude;
+    }
+    const double limit = std::pow(10.0, COIN_DIGITS);
+    int units = 0;
+    while (coins >= limit && std::isfinite(coins)) {
+        coins /= 1000.0;
+        ++units;
+    }
+    if (units > 0) {
+        return WholeText(coins) + ToolMgr::Instance().GetUnit(units);
+    }
+    return keepFraction && coins != std::trunc(coins) ? NumberText::FormatDouble(coins) : WholeText(coins);
 }
 
 void BattleWindow::OnOtherWindowClose(const Payload& objs)
@@ -219,14 +241,14 @@ void BattleWindow::Update() { MoveOrderPanel(); }
 
 void BattleWindow::MoveOrderPanel()
 {
-    if (orderBG == nullptr) {
+    if (orderRect == nullptr) {
         return;
     }
-    engine::Vec3 target = orderBG->LocalPosition();
-    target.y = isUP ? upOffset.y : downOffset.y;
-    if (engine::VectorMath::Distance(orderBG->LocalPosition(), target) > 0.1f) {
+    const engine::Vec3 at(orderRect->AnchoredPosition(), 0.0f);
+    const engine::Vec3 target(at.x, isUP ? upOffset.y : downOffset.y, 0.0f);
+    if (engine::VectorMath::Distance(at, target) > 0.1f) {
         const float maxStep = moveSpeed * engine::Engine::Instance().GetTime().DeltaTime();
-        orderBG->SetLocalPosition(engine::VectorMath::MoveTowards(orderBG->LocalPosition(), target, maxStep));
+        orderRect->SetAnchoredPosition(engine::Vec2(engine::VectorMath::MoveTowards(at, target, maxStep)));
     }
 }
 

@@ -50,8 +50,9 @@ TEST_F(ToolMgrTest, ShortensEveryNumberToADefinedText)
         const char* text;
     };
     const Case cases[] = {
-        {123456.0, 6, "123456"},
-        {2147483647.0, 10, "2147483647"},
+        {100000.0, 6, "100000"},
+        {999999.6, 6, "1000000"},
+        {2000000000.0, 10, "2000000000"},
         {std::numeric_limits<double>::infinity(), 3, "inf"},
         {-std::numeric_limits<double>::infinity(), 3, "-inf"},
         {std::numeric_limits<double>::quiet_NaN(), 3, "nan"},

@@ -173,6 +173,13 @@ TEST_F(BattleWindowTest, CoinCounterShowsTheFloatTextOnOpeningAndTheWholePartAft
     }
 }
 
+TEST_F(BattleWindowTest, CoinCounterOnOpeningWritesALargeWholeTotalAsDigits)
+{
+    CurrencyMgr::Instance().SetCoin(100000.0);
+    Open();
+    EXPECT_EQ(MoneyText(), "100000");
+}
+
 TEST_F(BattleWindowTest, PanelButtonRaisesAndLowersTheOrderPanel)
 {
     BattleWindow& ui = Open();

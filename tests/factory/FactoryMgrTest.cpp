@@ -161,17 +161,17 @@ TEST_F(FactoryModel, StoredLevelIsReadAtStart)
     EXPECT_FALSE(Current().IsUnlock()) << "the Sword floor, lowest id, is still unbuilt";
 }
 
-TEST_F(FactoryModel, StoredLevelWithoutARowIsLoggedAndKeepsRunning)
+TEST_F(FactoryModel, LevelWithoutARowIsLoggedAndKeepsRunning)
 {
     LocalSave::SetInt("Floor_Ring", 40);
     Start();
-    EXPECT_EQ(Floor(4).level(), 40);
+    EXPECT_EQ(Floor(4).level(), 20) << "a stored level starts at most at the line's highest";
     EXPECT_EQ(Floor(4).State(), FloorState::Unlock);
 
     Upgrade(4);
-    EXPECT_EQ(Floor(4).level(), 41);
+    EXPECT_EQ(Floor(4).level(), 21);
     EXPECT_EQ(m_log.Texts(engine::LogLevel::Error),
-              std::vector<std::string>{"Factory 1: no floorlevel row for level 41"});
+              std::vector<std::string>{"Factory 1: no floorlevel row for level 21"});
 }
 
 TEST_F(FactoryModel, FactoryWithoutFloorsIsNotUnlocked)

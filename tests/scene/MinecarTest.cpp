@@ -6,6 +6,8 @@
 #include "engine/TextMesh.h"
 #include "scene/TracmcarInfo.h"
 
+#include <algorithm>
+
 namespace {
 
 void Deliver(Minecar& cart, int pieces)
@@ -120,7 +122,11 @@ TEST_F(MinecarFleet, UnloadingIntervalShortensWithTheFleetLevel)
     for (const Case c : {Case{1, 6}, Case{10, 5}, Case{40, 1}}) {
         GameReset::ResetAll();
         Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
-        TracmcarInfo& fleet = Fleet(c.level);
+        // A stored level starts at most at the line's highest (20); upgrades go on from there.
+        TracmcarInfo& fleet = Fleet(std::min(c.level, 20));
+        while (fleet.level() < c.level) {
+            fleet.Upgrade();
+        }
         Run(1);
         Minecar& cart = *fleet.GetMinecar(0);
         Deliver(cart, cart.MaxNum());

@@ -38,6 +38,10 @@ engine::Color ToolMgr::HexToColor(std::string_view hex) const
 
 std::string ToolMgr::ACNumToRound(double num, int unitCount) const
 {
+    if (!std::isfinite(num)) {
+        // Dividing infinity never brings it below the threshold: no unit fits it.
+        return NumberText::FormatDouble(num);
+    }
     const double threshold = std::pow(10.0, unitCount);
     int units = 0;
     while (num >= threshold) {

@@ -14,7 +14,7 @@ public:
     /// and gives transparent black.
     engine::Color HexToColor(std::string_view hex) const;
     /// Divides by 1000 while num >= 10^unitCount, then rounds half away from zero and
-    /// appends the unit's suffix.
+    /// appends the unit's suffix. Infinity and not-a-number give "inf", "-inf" and "nan".
     std::string ACNumToRound(double num, int unitCount) const;
     /// The suffix of unit index `units` (1 = the units table's key 0); empty outside the table.
     std::string GetUnit(int units) const;

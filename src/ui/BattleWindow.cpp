@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
+#include "core/StoredInt.h"
 #include "core/Util.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -48,6 +49,23 @@ void BattleWindow::SetExp(float value)
 {
     m_exp = value;
     LocalSave::SetFloat(EXP, value);
+}
+
+void BattleWindow::LoadLevelAndExp()
+{
+    const StoredInt level = StoredInt::Read(LEVEL, 1, 1, MAX_LEVEL);
+    if (level.inRange) {
+        SetLevel(level.value);
+    } else {
+        m_level = level.value;
+    }
+    const float stored = LocalSave::GetFloat(EXP, 0.0f);
+    if (std::isfinite(stored) && stored >= 0.0f && stored <= MAX_STORED_EXP) {
+        SetExp(stored);
+    } else {
+        engine::Log::Warning("Stored EXP = " + NumberText::FormatFloat(stored) + " is not a usable experience; using 0");
+        m_exp = 0.0f;
+    }
 }
 
 void BattleWindow::InitCtrl()
@@ -106,8 +124,7 @@ void BattleWindow::OnOpen()
 {
     Send::SendMsg(SendType::OnGameStart);
     isOnBattle = true;
-    SetLevel(LocalSave::GetInt(LEVEL, 1));
-    SetExp(LocalSave::GetFloat(EXP, 0.0f));
+    LoadLevelAndExp();
     InitLevel();
     if (txtMoney != nullptr) {
         txtMoney->SetText(CoinText(CurrencyMgr::Instance().Coin(), true));
@@ -123,13 +140,13 @@ void BattleWindow::InitLevel()
 
 void BattleWindow::EXPCheck()
 {
-    while (exp() > ExpSpan(Level())) {
+    while (exp() > ExpSpan(Level()) && Level() < MAX_LEVEL) {
         SetExp(exp() - ExpSpan(Level()));
         LevelUp();
     }
 }
 
-void BattleWindow::LevelUp() { SetLevel(Level() + 1); }
+void BattleWindow::LevelUp() { SetLevel(StoredInt::Increment(Level(), MAX_LEVEL)); }
 
 void BattleWindow::FreshLevelView()
 {

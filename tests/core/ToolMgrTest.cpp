@@ -5,6 +5,10 @@
 
 #include "engine/Scene.h"
 
+#include <limits>
+#include <string>
+#include <vector>
+
 namespace {
 
 class ToolMgrTest : public GameTest {
@@ -35,6 +39,26 @@ TEST_F(ToolMgrTest, ShortensNumbersByThousandsWithUnitSuffix)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ToolMgr::Instance().ACNumToRound(c.num, 3), c.text) << c.num;
+    }
+}
+
+TEST_F(ToolMgrTest, ShortensEveryNumberToADefinedText)
+{
+    struct Case {
+        double num;
+        int unitCount;
+        const char* text;
+    };
+    const Case cases[] = {
+        {100000.0, 6, "100000"},
+        {999999.6, 6, "1000000"},
+        {2000000000.0, 10, "2000000000"},
+        {std::numeric_limits<double>::infinity(), 3, "inf"},
+        {-std::numeric_limits<double>::infinity(), 3, "-inf"},
+        {std::numeric_limits<double>::quiet_NaN(), 3, "nan"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToolMgr::Instance().ACNumToRound(c.num, c.unitCount), c.text) << c.text;
     }
 }
 
@@ -85,6 +109,21 @@ TEST_F(ToolMgrTest, SetTextFillsPositionalPlaceholders)
     Util::SetText(text, "LV{0} {1}/{0}", 5, 12.5f);
     EXPECT_EQ(text->GetText(), "LV5 12.5/5");
     Util::SetText(nullptr, "{0}", 1);
+}
+
+TEST_F(ToolMgrTest, SetTextWithAMismatchedFormatLogsAndKeepsTheText)
+{
+    engine::GameObject* label = Eng().GetScene().CreateObject("txt");
+    engine::Text* text = label->AddComponent<engine::Text>();
+    text->SetText("before");
+    for (const char* format : {"{1}", "{0", "{0:d}", "}"}) {
+        m_log.Clear();
+        Util::SetText(text, format, std::string("x"));
+        EXPECT_EQ(text->GetText(), "before") << format;
+        const std::vector<std::string> errors = m_log.Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << format;
+        EXPECT_TRUE(errors[0].starts_with(std::string("Cannot fill the text format \"") + format + "\": ")) << errors[0];
+    }
 }
 
 TEST_F(ToolMgrTest, AddMissingComponentReusesTheExistingOne)

@@ -2,7 +2,6 @@
 
 #include "core/NumberText.h"
 #include "engine/Log.h"
-#include "refdata/RefUnits.h"
 
 #include <charconv>
 #include <cmath>
@@ -44,7 +43,7 @@ std::string ToolMgr::ACNumToRound(double num, int unitCount) const
     }
     const double threshold = std::pow(10.0, unitCount);
     int units = 0;
-    while (num >= threshold) {
+    while (num >= threshold && units < UnitCount()) {
         num /= 1000.0;
         ++units;
     }
@@ -53,10 +52,5 @@ std::string ToolMgr::ACNumToRound(double num, int unitCount) const
 
 std::string ToolMgr::GetUnit(int units) const
 {
-    if (units > 0 && static_cast<size_t>(units) < RefUnits::cacheMap.Size()) {
-        if (const RefUnits* unit = RefUnits::GetRef(units - 1)) {
-            return unit->Part;
-        }
-    }
-    return {};
+    return units > 0 && units <= UnitCount() ? m_unitSuffixes[static_cast<size_t>(units - 1)] : std::string();
 }

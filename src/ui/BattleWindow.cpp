@@ -206,7 +206,7 @@ std::string BattleWindow::CoinText(double coins, bool keepFraction)
     }
     const double limit = std::pow(10.0, COIN_DIGITS);
     int units = 0;
-    while (coins >= limit && std::isfinite(coins)) {
+    while (coins >= limit && std::isfinite(coins) && units < ToolMgr::Instance().UnitCount()) {
         coins /= 1000.0;
         ++units;
     }

@@ -1,6 +1,5 @@
 #include "core/ToolMgr.h"
 #include "core/Util.h"
-#include "refdata/RefUnits.h"
 #include "support/GameTest.h"
 
 #include "engine/Scene.h"
@@ -13,17 +12,7 @@ namespace {
 
 class ToolMgrTest : public GameTest {
 protected:
-    ToolMgrTest()
-    {
-        const char* parts[] = {"A", "B", "C"};
-        for (int key = 0; key < 3; ++key) {
-            RefUnits unit;
-            unit.UnitsID = key;
-            unit.Part = parts[key];
-            RefUnits::cacheMap.Insert(key, unit);
-        }
-    }
-    ~ToolMgrTest() override { RefUnits::cacheMap.Clear(); }
+    ToolMgrTest() { ToolMgr::Instance().SetUnitSuffixes({"A", "B", "C"}); }
 };
 
 TEST_F(ToolMgrTest, ShortensNumbersByThousandsWithUnitSuffix)
@@ -34,8 +23,8 @@ TEST_F(ToolMgrTest, ShortensNumbersByThousandsWithUnitSuffix)
     };
     const Case cases[] = {
         {0, "0"},           {999, "999"},       {999.6, "1000"},     {1000, "1A"},
-        {1500, "2A"},       {12345, "12A"},     {2500000, "3B"},     {2500000000.0, "3"},
-        {999999, "1000A"},  {499.5, "500"},
+        {1500, "2A"},       {12345, "12A"},     {2500000, "3B"},     {2500000000.0, "3C"},
+        {999999, "1000A"},  {499.5, "500"},     {2.5e12, "2500C"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ToolMgr::Instance().ACNumToRound(c.num, 3), c.text) << c.num;
@@ -67,7 +56,8 @@ TEST_F(ToolMgrTest, UnitIndexOutsideTheTableHasNoSuffix)
     EXPECT_EQ(ToolMgr::Instance().GetUnit(0), "");
     EXPECT_EQ(ToolMgr::Instance().GetUnit(1), "A");
     EXPECT_EQ(ToolMgr::Instance().GetUnit(2), "B");
-    EXPECT_EQ(ToolMgr::Instance().GetUnit(3), "");
+    EXPECT_EQ(ToolMgr::Instance().GetUnit(3), "C") << "the last suffix serves too";
+    EXPECT_EQ(ToolMgr::Instance().GetUnit(4), "");
     EXPECT_EQ(ToolMgr::Instance().GetUnit(-1), "");
 }
 

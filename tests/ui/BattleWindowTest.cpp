@@ -13,6 +13,7 @@
 #include "factory/CurrencyMgr.h"
 #include "refdata/RefDataMgr.h"
 #include "refdata/RefUnits.h"
+#include "core/ToolMgr.h"
 #include "support/GameTest.h"
 #include "ui/LoadingWindow.h"
 
@@ -204,6 +205,7 @@ TEST_F(BattleWindowTest, TwoGainsRunSideBySide)
 TEST_F(BattleWindowTest, CoinCounterShowsTheFloatTextOnOpeningAndTheWholePartAfterAChange)
 {
     RefDataMgr::Instance().LoadGeneric(RefUnits::cacheMap);
+    ToolMgr::Instance().SetUnitSuffixes(RefUnits::Suffixes());
     CurrencyMgr::Instance().SetCoin(12.5);
     Open();
     EXPECT_EQ(MoneyText(), "12.5");

@@ -91,10 +91,11 @@ void World2D::SyncMembership()
 {
     for (Body2D* body : m_bodies) {
         const bool wanted = body->WantsWorld();
+        if (body->InWorld() && (!wanted || body->Reactivated())) {
+            body->Leave();
+        }
         if (wanted && !body->InWorld()) {
             body->Enter(*m_world, m_unitsPerMetre);
-        } else if (!wanted && body->InWorld()) {
-            body->Leave();
         }
     }
 }

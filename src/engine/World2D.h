@@ -8,7 +8,8 @@
 //
 // Step(dt), once per frame before the components update:
 // 1. bodies whose objects became inactive (pooled) leave the world; bodies active again
-//    enter it at their object's position, at rest;
+//    (also when switched off and on within one frame) enter it at their object's
+//    position, at rest;
 // 2. a body whose object was moved by someone else since the last step (its parent
 //    moved, a script placed it) is put where its object now is, keeping its velocity;
 // 3. the world advances in fixed steps of FIXED_STEP (two at 1/30 s frames), at most

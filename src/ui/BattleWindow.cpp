@@ -17,8 +17,8 @@
 #include "engine/Text.h"
 #include "engine/UIRect.h"
 #include "engine/UIRoot.h"
-#include "ui/WeaponShape.h"
 #include "factory/CurrencyMgr.h"
+#include "ui/WeaponShape.h"
 
 #include <algorithm>
 #include <cmath>

@@ -93,6 +93,18 @@ TEST_P(World2DTest, AnInactiveBodyLeavesTheWorldAndReturnsAtRestWhereItIsPlaced)
     EXPECT_NEAR(Y(other), 0.0f, 2.0f);
 }
 
+TEST_P(World2DTest, ABodyPooledAndTakenWithinOneFrameStartsAgainAtRest)
+{
+    engine::Body2D* box = Box(800.0f);
+    RunSeconds(0.3f, dt());
+    ASSERT_GT(box->Speed(), 100.0f);
+    box->gameObject().SetActive(false);
+    box->transform().SetLocalPosition(engine::Vec3(0.0f, 800.0f, 0.0f));
+    box->gameObject().SetActive(true);
+    Run(1, dt());
+    EXPECT_LT(box->Speed(), -engine::World2D::DEFAULT_GRAVITY * dt() * 1.5f) << "its old fall is forgotten";
+}
+
 TEST_P(World2DTest, BodiesFollowTheirParentWhenItIsMoved)
 {
     engine::Body2D* box = Box(0.0f);

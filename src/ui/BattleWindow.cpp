@@ -494,4 +494,8 @@ void BattleWindow::Merge(engine::Transform* target, int level)
         }
     }
     getWeapon = nullptr;
+    // A merge ends the tutorial's drag hint.
+    if (engine::GameObject* finger = Util::GetChild(&gameObject(), "Root/OrderBG/imgFinger")) {
+        finger->SetActive(false);
+    }
 }

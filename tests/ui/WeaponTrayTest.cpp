@@ -142,6 +142,17 @@ TEST_P(WeaponTrayTest, TwoRestingSwordsMergeIntoOneOfTheNextLevelInTheTargetsPla
     EXPECT_EQ(covered, 3);
 }
 
+TEST_P(WeaponTrayTest, AMergeHidesTheDragHint)
+{
+    engine::GameObject* finger = window->gameObject().Find("Root/OrderBG/imgFinger");
+    ASSERT_NE(finger, nullptr);
+    finger->SetActive(true);
+    auto [held, target] = Pair(FloorType::Ring, 3, FloorType::Ring, 3);
+    Drag(ScreenOf(*held), ScreenOf(*target));
+    EXPECT_EQ(target->level, 4);
+    EXPECT_FALSE(finger->ActiveSelf());
+}
+
 TEST_P(WeaponTrayTest, DropsThatDoNotMergeSpringBack)
 {
     struct Case {

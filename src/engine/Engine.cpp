@@ -10,6 +10,7 @@
 #include "engine/UIInput.h"
 #include "engine/UIRect.h"
 #include "engine/UIRoot.h"
+#include "engine/World2D.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ Engine::Engine()
       m_routines(std::make_unique<RoutineRunner>(m_time)),
       m_tweens(std::make_unique<TweenRunner>()),
       m_physics(std::make_unique<Physics>(*m_scene)),
+      m_world2D(std::make_unique<World2D>()),
       m_preferences(std::make_unique<MemoryPreferenceStore>()),
       m_textMetrics(std::make_unique<TextMetrics>())
 {
@@ -56,6 +58,7 @@ void Engine::Shutdown()
     m_routines->StopAll();
     m_tweens->KillAll();
     m_physics->Reset();
+    m_world2D->Reset();
     m_scene->Clear();
 }
 
@@ -79,6 +82,7 @@ void Engine::Tick(float deltaTime)
     }
     m_time.Advance(deltaTime);
     m_physics->Step();
+    m_world2D->Step(m_time.DeltaTime());
     UIInput::Process(*m_scene, m_input);
     m_scene->TickComponents();
     m_routines->Tick();

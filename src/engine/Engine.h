@@ -3,9 +3,9 @@
 // physics, assets, random source, text metrics and the preference store.
 //
 // Tick(dt), in this order: interface controls follow a canvas that changed shape
-// (UIRect::FollowAll); clocks advance; physics reports new trigger overlaps;
-// components Start/Update; routines whose waits ended resume; tweens advance on
-// unscaled time; the frame's input flags clear.
+// (UIRect::FollowAll); clocks advance; physics reports new trigger overlaps; the 2D
+// world steps; components Start/Update; routines whose waits ended resume; tweens
+// advance on unscaled time; the frame's input flags clear.
 // Reset() tears down in the order routines, tweens, scene, then the rest, so that
 // nothing a routine or tween holds is freed before it.
 
@@ -25,6 +25,7 @@ class RoutineRunner;
 class Scene;
 class TextMetrics;
 class TweenRunner;
+class World2D;
 
 class Engine {
 public:
@@ -45,6 +46,7 @@ public:
     RoutineRunner& Routines() { return *m_routines; }
     TweenRunner& Tweens() { return *m_tweens; }
     Physics& GetPhysics() { return *m_physics; }
+    World2D& GetWorld2D() { return *m_world2D; }
     Assets& GetAssets() { return m_assets; }
     Random& GetRandom() { return m_random; }
 
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<RoutineRunner> m_routines;
     std::unique_ptr<TweenRunner> m_tweens;
     std::unique_ptr<Physics> m_physics;
+    std::unique_ptr<World2D> m_world2D;
     std::unique_ptr<PreferenceStore> m_preferences;
     std::unique_ptr<TextMetrics> m_textMetrics;
     /// Canvas size the interface was last laid out for.

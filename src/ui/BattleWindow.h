@@ -11,6 +11,11 @@
 // The order panel is anchored to the bottom edge of the screen, so both heights are
 // anchored positions (units above that edge): lowered, where the layout puts it; raised,
 // high enough that its lower edge meets the bottom edge, on a screen of any shape.
+//
+// The weapon tray: GetWeapon (bus) drops a pooled weapon into a free column of the grid
+// model; the weapon falls and piles up under the 2D physics. Update starts with the tray
+// input (pick on press, drag while held, merge or drop-back on release) and ends with
+// the drop-back, after the panel has moved.
 
 #include "core/Payload.h"
 #include "engine/Button.h"
@@ -18,10 +23,17 @@
 #include "engine/RoutineRunner.h"
 #include "engine/VectorMath.h"
 #include "ui/BaseWindowWrapper.h"
+#include "ui/TrayGrid.h"
+#include "ui/WeaponInfo.h"
 
+#include <array>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
+class Camera;
 class GameObject;
 class Image;
 class Text;
@@ -114,4 +126,75 @@ private:
     engine::Button* btnUpgrade = nullptr;
     engine::GameObject* upgradeFinger = nullptr;
     engine::ListenerId m_upgradeListener = 0;
+
+    // ------------------------------------------------------------ weapon tray
+public:
+    static constexpr int MAX_WEAPON_LEVEL = 4;
+    /// Pool path of the tray weapons; the names are "img" + type name.
+    static constexpr const char* WEAPON_POOL_PATH = "UI";
+    /// Interface layer: the layer of the tray weapons the pick ray looks for.
+    static constexpr int UI_LAYER = 5;
+    /// A weapon slower than this (canvas units per second) is at rest and can be picked.
+    static constexpr float PICK_SPEED = 1.0f;
+    /// Seconds a column stays blocked after a weapon entered it.
+    static constexpr float CHECK_POS_DELAY = 1.0f;
+    /// How far the held image comes towards the camera along world z.
+    static constexpr float HOLD_LIFT = 50.0f;
+
+    /// Local x at which a weapon enters each column (its left column for two columns).
+    static constexpr std::array<float, TrayGrid::COLUMN_COUNT> WeaponPos = {
+        -359.3f, -268.5f, -177.7f, -86.9f, 3.1f, 94.7f, 184.6f, 277.1f};
+
+    void SpawnPosDicInit();
+    /// A weapon arrives: [FloorType type, int level].
+    void GetWeapon(const Payload& objs);
+    void SpawnPosListCheck(FloorType type);
+    /// True when the last SpawnPosListCheck found no column.
+    bool isFull() const { return m_grid.isFull; }
+    /// Empties the cells of the weapon with that object and lets the grid settle.
+    void RemoveWeaponInfo(const engine::GameObject* object);
+    void WeaponPosInfoReset();
+    const TrayGrid& Grid() const { return m_grid; }
+
+    /// Tries to pick the resting weapon under the pointer.
+    void ClickCheck();
+    /// Moves the held image so the grab point stays under the pointer.
+    void OnDrag();
+    /// True when the held weapon was dropped onto an equal one and merged.
+    bool WeaponUpgradeCheck();
+    /// The root of the held weapon, or null.
+    engine::Transform* HeldWeapon() const { return getWeapon; }
+
+    /// Weapons in the tray not yet merged away or sent to an order, in arrival order.
+    std::vector<std::shared_ptr<WeaponInfo>> weaponList;
+    engine::Vec3 scale{0.8502502f};
+    float offsetY = -730.0f;
+    engine::RoutineHandle coRemoveCheckPos = engine::NO_ROUTINE;
+
+private:
+    void InitTrayCtrl();
+    void FindUICamera();
+    /// Pick and drag input (first step of the frame).
+    void TrayInput();
+    void OnRelease();
+    /// Puts a held image that did not merge back where it was picked (end of the frame).
+    void DropBack();
+    engine::Routine CoRemoveCheckPos(int column);
+    /// The first weapon of the interface layer under the pointer, or null.
+    engine::GameObject* WeaponUnderPointer() const;
+    bool InWeaponList(const engine::Transform* node) const;
+    /// The held weapon's image of the picked level, or null.
+    engine::Transform* HeldImage() const;
+    void Merge(engine::Transform* target, int level);
+
+    TrayGrid m_grid;
+    engine::Transform* weapon = nullptr;
+    engine::Camera* UICamera = nullptr;
+    engine::Transform* getWeapon = nullptr;
+    int getLevel = 0;
+    std::string getType;
+    engine::Vec2 offPos{0.0f};
+    engine::Vec2 mousePos{0.0f};
+    engine::Vec3 startPos{0.0f};
+    bool isBack = false;
 };

@@ -25,3 +25,5 @@ GameSession::GameSession(Settings settings)
 GameSession::~GameSession() { GameReset::ResetAll(); }
 
 void GameSession::Tick(float deltaTime) { engine::Engine::Instance().Tick(deltaTime); }
+
+bool GameSession::WriteUnsaved() { return engine::Engine::Instance().Preferences().WriteUnsaved(); }

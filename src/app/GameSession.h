@@ -30,4 +30,7 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     void Tick(float deltaTime);
+    /// Writes the changes the store could not write during the run; false when progress
+    /// remains unsaved.
+    bool WriteUnsaved();
 };

@@ -16,7 +16,22 @@ namespace {
 
 /// Other games and prefs commands are kept out by the SaveLock; only a foreign program can
 /// hold the file's lock, and a frame must not wait long for it.
-constexpr int BUSY_TIMEOUT_MS = 100;
+constexpr int BUSY_TIMEOUT_MS = 20;
+
+/// Whether a failed write's result code fails any other write to the file as well.
+bool FailsEveryWrite(int result)
+{
+    switch (result & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT: return true;
+    default: return false;
+    }
+}
 
 /// Resets a kept statement when its use ends, so it can be stepped again.
 class StatementUse {
@@ -395,8 +410,6 @@ bool SqlitePreferenceStore::Prepare(bool writable, std::string& error)
     return true;
 }
 
-void SqlitePreferenceStore::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(m_db, milliseconds); }
-
 SqlitePreferenceStore::Rows SqlitePreferenceStore::Query(sqlite3_stmt* statement) const
 {
     Rows rows;
@@ -491,14 +504,14 @@ std::vector<PreferenceEntry> SqlitePreferenceStore::WithUnsaved(std::vector<Pref
 void SqlitePreferenceStore::Set(std::string_view key, const PreferenceValue& value)
 {
     // Earlier failed changes go first, so the file never holds a change without the older ones.
-    if (!WriteUnsaved() || !WriteRow(std::string(key), value)) {
+    if (!WriteUnsaved() || WriteRow(std::string(key), value) != SQLITE_DONE) {
         KeepUnsaved(key, value);
     }
 }
 
 void SqlitePreferenceStore::Delete(std::string_view key)
 {
-    if (!WriteUnsaved() || !WriteRow(std::string(key), std::nullopt)) {
+    if (!WriteUnsaved() || WriteRow(std::string(key), std::nullopt) != SQLITE_DONE) {
         KeepUnsaved(key, std::nullopt);
     }
 }
@@ -514,21 +527,35 @@ bool SqlitePreferenceStore::WriteUnsaved()
 {
     if (m_unsavedDeleteAll) {
         StatementUse use(m_deleteAll);
-        m_unsavedDeleteAll = !Write(m_deleteAll, "the removal of every key");
+        int result = Write(m_deleteAll, "the removal of every key");
+        m_unsavedDeleteAll = result != SQLITE_DONE;
+        if (m_unsavedDeleteAll) {
+            return false;
+        }
     }
     for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
-        // Every kept change is tried, so one that cannot be stored does not hold back the rest.
-        it = WriteRow(it->first, it->second) ? m_unsaved.erase(it) : std::next(it);
+        int result = WriteRow(it->first, it->second);
+        if (result == SQLITE_DONE) {
+            it = m_unsaved.erase(it);
+        } else if (FailsEveryWrite(result)) {
+            // A full disk or another program's lock fails the rest the same way; one try a change.
+            return false;
+        } else {
+            // This change cannot be stored; it must not hold back the others.
+            ++it;
+        }
     }
-    const bool saved = !m_unsavedDeleteAll && m_unsaved.empty();
-    if (saved && m_failing) {
+    if (!m_unsaved.empty()) {
+        return false;
+    }
+    if (m_failing) {
         Log::Info("Preference file \"" + m_path.string() + "\": the changes that could not be written are saved now");
         m_failing = false;
     }
-    return saved;
+    return true;
 }
 
-bool SqlitePreferenceStore::WriteRow(const std::string& key, const std::optional<PreferenceValue>& value)
+int SqlitePreferenceStore::WriteRow(const std::string& key, const std::optional<PreferenceValue>& value)
 {
     if (!value) {
         StatementUse use(m_delete);
@@ -548,19 +575,18 @@ bool SqlitePreferenceStore::WriteRow(const std::string& key, const std::optional
     return Write(m_set, "key \"" + key + "\"");
 }
 
-bool SqlitePreferenceStore::Write(sqlite3_stmt* statement, const std::string& what)
+int SqlitePreferenceStore::Write(sqlite3_stmt* statement, const std::string& what)
 {
-    if (statement != nullptr && sqlite3_step(statement) == SQLITE_DONE) {
-        return true;
+    int result = statement != nullptr ? sqlite3_step(statement) : SQLITE_READONLY;
+    if (result == SQLITE_DONE || m_failing) {
+        return result;
     }
-    if (!m_failing) {
-        // Once per run of failures: a full disk would otherwise log every change of every frame.
-        Log::Error("Preference file \"" + m_path.string() + "\": cannot write " + what + ": " +
-                   (statement != nullptr ? sqlite3_errmsg(m_db) : "the file is open for reading only") +
-                   "; changes are kept in memory and written again at the next change");
-        m_failing = true;
-    }
-    return false;
+    // Once per run of failures: a full disk would otherwise log every change of every frame.
+    Log::Error("Preference file \"" + m_path.string() + "\": cannot write " + what + ": " +
+               (statement != nullptr ? sqlite3_errmsg(m_db) : "the file is open for reading only") +
+               "; changes are kept in memory and written again at the next change");
+    m_failing = true;
+    return result;
 }
 
 void SqlitePreferenceStore::KeepUnsaved(std::string_view key, std::optional<PreferenceValue> value)

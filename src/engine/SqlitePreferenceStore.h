@@ -14,7 +14,8 @@
 //
 // Writes: every Set or Delete is one write. A write that fails (disk full, another
 // program's lock) is logged as an error, kept in memory (reads see it) and written again
-// before the next change; WriteUnsaved() retries on demand. Nothing throws.
+// before the next change; WriteUnsaved() retries on demand. Nothing throws. A write waits
+// at most 20 ms for another program's lock, so a frame never stalls long.
 
 #include "engine/PreferenceStore.h"
 #include "engine/SaveLock.h"
@@ -65,8 +66,6 @@ public:
     Rows Lookup(std::string_view key) const;
     /// Every row in key order, with any read error.
     Rows ReadAll() const;
-    /// How long a write waits for another program's lock on the file before it fails.
-    void SetBusyTimeout(int milliseconds);
 
     const std::filesystem::path& Path() const { return m_path; }
 
@@ -78,9 +77,10 @@ private:
     /// one fails.
     bool Prepare(bool writable, std::string& error);
     Rows Query(sqlite3_stmt* statement) const;
-    /// `value` nothing: delete the key.
-    bool WriteRow(const std::string& key, const std::optional<PreferenceValue>& value);
-    bool Write(sqlite3_stmt* statement, const std::string& what);
+    /// `value` nothing: delete the key. The SQLite result: SQLITE_DONE when written.
+    int WriteRow(const std::string& key, const std::optional<PreferenceValue>& value);
+    /// Steps a bound write statement; logs the first failure of a run of failures.
+    int Write(sqlite3_stmt* statement, const std::string& what);
     void KeepUnsaved(std::string_view key, std::optional<PreferenceValue> value);
     /// `entries` as they read with the unsaved changes applied.
     std::vector<PreferenceEntry> WithUnsaved(std::vector<PreferenceEntry> entries) const;

@@ -68,6 +68,7 @@ bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
     SDL_GetWindowSize(m_window, &width, &height);
     engine::Engine::Instance().GetScreen().SetSize(width, height);
     ApplyVSync();
+    ApplyScreenSleep();
     return true;
 }
 
@@ -101,6 +102,20 @@ void WindowFrontEnd::ApplyVSync()
     }
 }
 
+void WindowFrontEnd::ApplyScreenSleep()
+{
+    const int wanted = engine::AppSettings::ScreenSleepAllowed() ? 1 : 0;
+    if (wanted == m_screenSleep) {
+        return;
+    }
+    if (wanted == 1) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
+    }
+    m_screenSleep = wanted;
+}
+
 bool WindowFrontEnd::PumpEvents()
 {
     SDL_Event event;
@@ -131,6 +146,7 @@ void WindowFrontEnd::Draw()
         return;
     }
     ApplyVSync();
+    ApplyScreenSleep();
     Render();
     SDL_GL_SwapWindow(m_window);
     m_texts.EndFrame();
@@ -195,6 +211,8 @@ void WindowFrontEnd::Close()
     if (m_window != nullptr) {
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
+        m_vsync = -1;
+        m_screenSleep = -1;
         SDL_Quit();
     }
 }

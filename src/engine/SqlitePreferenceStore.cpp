@@ -504,14 +504,14 @@ std::vector<PreferenceEntry> SqlitePreferenceStore::WithUnsaved(std::vector<Pref
 void SqlitePreferenceStore::Set(std::string_view key, const PreferenceValue& value)
 {
     // Earlier failed changes go first, so the file never holds a change without the older ones.
-    if (!WriteUnsaved() || WriteRow(std::string(key), value) != SQLITE_DONE) {
+    if (!WriteUnsaved() || WriteRow(key, value) != SQLITE_DONE) {
         KeepUnsaved(key, value);
     }
 }
 
 void SqlitePreferenceStore::Delete(std::string_view key)
 {
-    if (!WriteUnsaved() || WriteRow(std::string(key), std::nullopt) != SQLITE_DONE) {
+    if (!WriteUnsaved() || WriteRow(key, std::nullopt) != SQLITE_DONE) {
         KeepUnsaved(key, std::nullopt);
     }
 }
@@ -527,7 +527,7 @@ bool SqlitePreferenceStore::WriteUnsaved()
 {
     if (m_unsavedDeleteAll) {
         StatementUse use(m_deleteAll);
-        int result = Write(m_deleteAll, "the removal of every key");
+        int result = Write(m_deleteAll, std::nullopt);
         m_unsavedDeleteAll = result != SQLITE_DONE;
         if (m_unsavedDeleteAll) {
             return false;
@@ -555,12 +555,12 @@ bool SqlitePreferenceStore::WriteUnsaved()
     return true;
 }
 
-int SqlitePreferenceStore::WriteRow(const std::string& key, const std::optional<PreferenceValue>& value)
+int SqlitePreferenceStore::WriteRow(std::string_view key, const std::optional<PreferenceValue>& value)
 {
     if (!value) {
         StatementUse use(m_delete);
         BindText(m_delete, 1, key);
-        return Write(m_delete, "key \"" + key + "\"");
+        return Write(m_delete, key);
     }
     StatementUse use(m_set);
     BindText(m_set, 1, key);
@@ -572,16 +572,17 @@ int SqlitePreferenceStore::WriteRow(const std::string& key, const std::optional<
     } else {
         BindText(m_set, 3, std::get<std::string>(*value));
     }
-    return Write(m_set, "key \"" + key + "\"");
+    return Write(m_set, key);
 }
 
-int SqlitePreferenceStore::Write(sqlite3_stmt* statement, const std::string& what)
+int SqlitePreferenceStore::Write(sqlite3_stmt* statement, std::optional<std::string_view> key)
 {
     int result = statement != nullptr ? sqlite3_step(statement) : SQLITE_READONLY;
     if (result == SQLITE_DONE || m_failing) {
         return result;
     }
     // Once per run of failures: a full disk would otherwise log every change of every frame.
+    std::string what = key ? "key \"" + std::string(*key) + "\"" : std::string("the removal of every key");
     Log::Error("Preference file \"" + m_path.string() + "\": cannot write " + what + ": " +
                (statement != nullptr ? sqlite3_errmsg(m_db) : "the file is open for reading only") +
                "; changes are kept in memory and written again at the next change");

@@ -78,9 +78,10 @@ private:
     bool Prepare(bool writable, std::string& error);
     Rows Query(sqlite3_stmt* statement) const;
     /// `value` nothing: delete the key. The SQLite result: SQLITE_DONE when written.
-    int WriteRow(const std::string& key, const std::optional<PreferenceValue>& value);
-    /// Steps a bound write statement; logs the first failure of a run of failures.
-    int Write(sqlite3_stmt* statement, const std::string& what);
+    int WriteRow(std::string_view key, const std::optional<PreferenceValue>& value);
+    /// Steps a bound write statement of `key` (nothing: of every key); logs the first failure
+    /// of a run of failures.
+    int Write(sqlite3_stmt* statement, std::optional<std::string_view> key);
     void KeepUnsaved(std::string_view key, std::optional<PreferenceValue> value);
     /// `entries` as they read with the unsaved changes applied.
     std::vector<PreferenceEntry> WithUnsaved(std::vector<PreferenceEntry> entries) const;

@@ -5,8 +5,9 @@
 // the front end (if any) pumps window events; the engine ticks; the front end draws and
 // waits for the next frame. The run ends when SIGINT/SIGTERM arrives, the window closes,
 // a script command fails, the frame/second limits (if any) are reached, even in the middle
-// of a script, or, without limits, when the script is over. Without a script and without limits it runs until stopped; headless, such an
-// open-ended run (autoplay) is held to real time so it does not spin a core.
+// of a script, or, without limits, when the script is over. Without a script and without
+// limits it runs until stopped; headless, such an open-ended run (autoplay) is held to real
+// time so it does not spin a core.
 
 #include <chrono>
 #include <optional>

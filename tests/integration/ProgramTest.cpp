@@ -186,6 +186,8 @@ TEST_F(ProgramTest, HelpExplainsEveryOption)
                                "click PATH"}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }
+    EXPECT_NE(result.out.find("Stop after N frames, even in the middle of a script"), std::string::npos);
+    EXPECT_NE(result.out.find("Stop after S seconds of game time, even in the middle of a script"), std::string::npos);
 }
 
 TEST_F(ProgramTest, HeadlessRunStopsWhenScriptAndLimitsAreDone)

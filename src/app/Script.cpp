@@ -75,7 +75,7 @@ Script::ParseResult Script::Load(const std::filesystem::path& file)
         return {Script(), cannot + (type == std::filesystem::file_type::not_found ? "" : ": it is not a regular file")};
     }
     std::ifstream in(file, std::ios::binary);
-    // One byte past the limit tells a file that grew over it since its size was looked at.
+    // Reading one byte past the limit tells a file over it, and never reads on without end.
     std::string text(MAX_FILE_BYTES + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad() || (!in && !in.eof())) {

@@ -38,6 +38,7 @@ public:
     /// The row under `key` as stored, bad rows included.
     virtual std::optional<PreferenceEntry> Find(std::string_view key) const = 0;
     virtual void Set(std::string_view key, const PreferenceValue& value) = 0;
+    /// Whether a row exists under `key`, a bad one included.
     virtual bool Has(std::string_view key) const = 0;
     virtual void Delete(std::string_view key) = 0;
     virtual void DeleteAll() = 0;

@@ -355,6 +355,12 @@ TEST_F(SqlitePreferenceStoreTest, PathsThatAreNoRegularFileAreRefusedBeforeAnyth
         {"/dev/null", "it is not a regular file"},
         {fifo, "it is not a regular file"},
     };
+    // Other programs on this machine may have left these; the refusals must not make them.
+    const std::filesystem::path nullSides[] = {"/dev/null-journal", "/dev/null-wal", "/dev/null.lock"};
+    std::vector<bool> nullSidesBefore;
+    for (const auto& side : nullSides) {
+        nullSidesBefore.push_back(std::filesystem::exists(side));
+    }
     for (const Case& c : cases) {
         for (auto access : {engine::SqlitePreferenceStore::Access::ReadWrite,
                             engine::SqlitePreferenceStore::Access::ReadOnly}) {
@@ -364,8 +370,8 @@ TEST_F(SqlitePreferenceStoreTest, PathsThatAreNoRegularFileAreRefusedBeforeAnyth
         }
     }
     EXPECT_EQ(FilesBeside(fifo), 1);
-    for (const char* side : {"/dev/null-journal", "/dev/null-wal", "/dev/null.lock"}) {
-        EXPECT_FALSE(std::filesystem::exists(side)) << side;
+    for (size_t i = 0; i < std::size(nullSides); ++i) {
+        EXPECT_FALSE(!nullSidesBefore[i] && std::filesystem::exists(nullSides[i])) << nullSides[i];
     }
 }
 

@@ -109,6 +109,12 @@ TEST_F(ProgramSaveTest, OddPathsAndBadSavesAreRefusedWithTwoBeforeAnythingIsMade
         {{"prefs", "set", "Level", "2", "--save", damaged}, "it is damaged ("},
         {{"prefs", "reset", "--save", damaged}, "to start over, move the file away or delete it"},
     };
+    // Other programs on this machine may have left these; the refusals must not make them.
+    const std::filesystem::path nullSides[] = {"/dev/null-journal", "/dev/null-wal", "/dev/null.lock"};
+    std::vector<bool> nullSidesBefore;
+    for (const auto& side : nullSides) {
+        nullSidesBefore.push_back(std::filesystem::exists(side));
+    }
     const std::string damagedBytes = ProgramTestFolder::Read(damaged);
     const std::set<std::string> before = Names();
     m_log.Clear();
@@ -121,8 +127,8 @@ TEST_F(ProgramSaveTest, OddPathsAndBadSavesAreRefusedWithTwoBeforeAnythingIsMade
         EXPECT_EQ(Names(), before) << shown << ": nothing is made beside the files";
         EXPECT_EQ(ProgramTestFolder::Read(damaged), damagedBytes) << shown;
     }
-    for (const char* side : {"/dev/null-journal", "/dev/null-wal", "/dev/null.lock"}) {
-        EXPECT_FALSE(std::filesystem::exists(side)) << side;
+    for (size_t i = 0; i < std::size(nullSides); ++i) {
+        EXPECT_FALSE(!nullSidesBefore[i] && std::filesystem::exists(nullSides[i])) << nullSides[i];
     }
     EXPECT_FALSE(m_log.Contains(" Launch Awake Begin......")) << "the game never starts";
 }

@@ -84,11 +84,11 @@ std::vector<Vec3> SplinePath::LocalSamples() const
 
 void SplinePath::Rebuild() const
 {
-    Mat4 world = transform().LocalToWorldMatrix();
-    if (m_cacheValid && world == m_cacheMatrix) {
+    const Mat4& world = transform().LocalToWorldMatrix();
+    if (m_cacheValid && transform().WorldVersion() == m_cacheVersion) {
         return;
     }
-    m_cacheMatrix = world;
+    m_cacheVersion = transform().WorldVersion();
     m_cacheValid = true;
     m_samples.clear();
     m_cumulative.clear();

@@ -3,7 +3,7 @@
 // through them (or straight segments), optionally closed back to the first point.
 // Sampling is in world space and by arc length: fraction f is the point at distance
 // f × Length() from the first point. The arc-length table is rebuilt when the points or
-// the object's world matrix change.
+// the object's world matrix change (its transform's world version tells).
 
 #include "engine/Component.h"
 #include "engine/VectorMath.h"
@@ -50,7 +50,7 @@ private:
     bool m_smooth = true;
 
     mutable bool m_cacheValid = false;
-    mutable Mat4 m_cacheMatrix{1.0f};
+    mutable unsigned m_cacheVersion = 0;
     mutable std::vector<Vec3> m_samples;
     mutable std::vector<float> m_cumulative;
 };

@@ -62,15 +62,14 @@ Bounds Collider::ComputeWorldBounds() const
     if (m_shape == ColliderShape::Sphere) {
         return Bounds::FromCenterSize(WorldCenter(), Vec3(2.0f * WorldRadius()));
     }
+    // The box around the turned corners: its half extent on each world axis is the sum of
+    // the local half sizes weighed by how much each local axis points along that one.
     const Mat4& world = transform().LocalToWorldMatrix();
+    Vec3 center = Vec3(world * Vec4(m_center, 1.0f));
     Vec3 half = m_size * 0.5f;
-    Vec3 first = Vec3(world * Vec4(m_center - half, 1.0f));
-    Bounds bounds(first, first);
-    for (int corner = 1; corner < 8; ++corner) {
-        Vec3 sign((corner & 1) != 0 ? 1.0f : -1.0f, (corner & 2) != 0 ? 1.0f : -1.0f, (corner & 4) != 0 ? 1.0f : -1.0f);
-        bounds.Encapsulate(Vec3(world * Vec4(m_center + half * sign, 1.0f)));
-    }
-    return bounds;
+    Vec3 extent = glm::abs(Vec3(world[0])) * half.x + glm::abs(Vec3(world[1])) * half.y +
+                  glm::abs(Vec3(world[2])) * half.z;
+    return Bounds(center - extent, center + extent);
 }
 
 bool Collider::Overlaps(const Collider& other) const

@@ -51,6 +51,7 @@ void Transform::InvalidateWorld()
         return;
     }
     m_worldStale = true;
+    m_inverseStale = true;
     ++m_worldVersion;
     for (Transform* child : m_children) {
         child->InvalidateWorld();
@@ -77,6 +78,15 @@ const Mat4& Transform::LocalToWorldMatrix() const
     return m_worldMatrix;
 }
 
+const Mat4& Transform::WorldToLocalMatrix() const
+{
+    if (m_inverseStale || m_worldStale) {
+        m_worldInverse = glm::inverse(LocalToWorldMatrix());
+        m_inverseStale = false;
+    }
+    return m_worldInverse;
+}
+
 Vec3 Transform::Position() const
 {
     if (m_parent == nullptr) {
@@ -91,7 +101,7 @@ void Transform::SetPosition(const Vec3& position)
         SetLocalPosition(position);
         return;
     }
-    SetLocalPosition(Vec3(glm::inverse(m_parent->LocalToWorldMatrix()) * Vec4(position, 1.0f)));
+    SetLocalPosition(Vec3(m_parent->WorldToLocalMatrix() * Vec4(position, 1.0f)));
 }
 
 Quat Transform::Rotation() const

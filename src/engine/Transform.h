@@ -64,6 +64,8 @@ public:
 private:
     void Detach();
     void LocalChanged();
+    /// The inverse of LocalToWorldMatrix(), cached alongside it.
+    const Mat4& WorldToLocalMatrix() const;
     /// Marks this world matrix and those below it stale; a stale node's subtree is stale.
     void InvalidateWorld();
 
@@ -75,8 +77,10 @@ private:
     std::vector<Transform*> m_children;
     mutable Mat4 m_localMatrix{1.0f};
     mutable Mat4 m_worldMatrix{1.0f};
+    mutable Mat4 m_worldInverse{1.0f};
     mutable bool m_localStale = true;
     mutable bool m_worldStale = true;
+    mutable bool m_inverseStale = true;
     unsigned m_worldVersion = 0;
 };
 

@@ -173,6 +173,9 @@ void Scene::RefreshLive(Component& component)
     } else {
         m_live.erase(at);
     }
+    if (!component.m_started) {
+        m_liveUnstarted = live ? m_liveUnstarted + 1 : m_liveUnstarted - 1;
+    }
     ++m_liveVersion;
 }
 
@@ -216,12 +219,15 @@ void Scene::RemoveRoot(Transform* root) { m_roots.erase(std::remove(m_roots.begi
 void Scene::TickComponents()
 {
     // Components added by a hook are seen on this pass (they come last) or the next frame.
-    VisitLive([](Component& component) {
-        if (!component.m_started) {
-            component.m_started = true;
-            component.Start();
-        }
-    });
+    if (m_liveUnstarted > 0) {
+        VisitLive([this](Component& component) {
+            if (!component.m_started) {
+                component.m_started = true;
+                --m_liveUnstarted;
+                component.Start();
+            }
+        });
+    }
     VisitLive([this](Component& component) {
         if (component.m_started) {
             component.Update();
@@ -235,6 +241,7 @@ void Scene::TickComponents()
 void Scene::Clear()
 {
     m_live.clear();
+    m_liveUnstarted = 0;
     m_components.clear();
     m_roots.clear();
     m_objects.clear();

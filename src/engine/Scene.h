@@ -82,6 +82,8 @@ private:
     std::vector<Component*> m_live;
     /// Grows on every change of m_live, so a walk notices it.
     unsigned m_liveVersion = 0;
+    /// Live components not started yet; none means the Start pass has nothing to do.
+    size_t m_liveUnstarted = 0;
     Assets* m_assets = nullptr;
 };
 

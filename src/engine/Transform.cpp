@@ -3,8 +3,6 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 
 namespace engine {
@@ -61,9 +59,13 @@ void Transform::InvalidateWorld()
 const Mat4& Transform::LocalMatrix() const
 {
     if (m_localStale) {
-        Mat4 m = glm::translate(Mat4(1.0f), m_localPosition);
-        m = m * glm::mat4_cast(m_localRotation);
-        m_localMatrix = glm::scale(m, m_localScale);
+        // Translation × rotation × scale, written out: the rotation's columns scaled, the
+        // position as the last column.
+        m_localMatrix = glm::mat4_cast(m_localRotation);
+        m_localMatrix[0] *= m_localScale.x;
+        m_localMatrix[1] *= m_localScale.y;
+        m_localMatrix[2] *= m_localScale.z;
+        m_localMatrix[3] = Vec4(m_localPosition, 1.0f);
         m_localStale = false;
     }
     return m_localMatrix;

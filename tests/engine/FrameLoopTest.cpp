@@ -155,3 +155,29 @@ TEST_F(FrameLoop, ComponentsWithoutUpdateLeaveTheLoopAfterStartingOnce)
     EXPECT_EQ(late->starts, 1) << "one woken late still starts";
     EXPECT_FALSE(live(late));
 }
+
+TEST_F(FrameLoop, ComponentsThatNeverStartedDoNotHoldBackLaterStarts)
+{
+    Frame();
+    GameObject* doomed = GetScene().CreateObject("Doomed");
+    doomed->AddComponent<StartOnly>();
+    GetScene().Destroy(doomed);
+    auto* toggled = GetScene().CreateObject("Toggled")->AddComponent<StartOnly>();
+    toggled->SetEnabled(false);
+    toggled->SetEnabled(true);
+    toggled->SetEnabled(false);
+    GameObject* sleeper = GetScene().CreateObject("Sleeper");
+    sleeper->SetActive(false);
+    auto* late = sleeper->AddComponent<StartOnly>();
+    Run(2);
+    EXPECT_EQ(toggled->starts, 0);
+    EXPECT_EQ(late->starts, 0);
+
+    sleeper->SetActive(true);
+    Run(1);
+    EXPECT_EQ(late->starts, 1);
+    toggled->SetEnabled(true);
+    Run(1);
+    EXPECT_EQ(toggled->starts, 1);
+    EXPECT_EQ(late->starts, 1);
+}

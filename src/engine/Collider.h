@@ -61,6 +61,8 @@ private:
     bool m_isTrigger = false;
     Physics* m_physics = nullptr;
     uint64_t m_physicsId = 0;
+    /// In the physics' last sweep order.
+    bool m_inSweep = false;
     mutable Bounds m_worldBounds;
     mutable unsigned m_boundsVersion = 0;
     mutable bool m_boundsValid = false;

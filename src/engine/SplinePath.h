@@ -44,6 +44,8 @@ private:
     std::vector<Vec3> LocalSamples() const;
     /// Index of the sample ending the stretch that holds `distance` (1..samples-1).
     size_t SegmentAt(float distance) const;
+    /// EvaluateAtDistance on tables already rebuilt.
+    Vec3 SampleAtDistance(float distance) const;
 
     std::vector<Vec3> m_points;
     bool m_closed = false;

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return m_gameObject->GetTransform(); }
-
 void Component::Update() { m_hasUpdate = false; }
 
 void Component::SetEnabled(bool enabled)

@@ -35,7 +35,7 @@ public:
     virtual void Load(const nlohmann::json& settings) { (void)settings; }
 
     GameObject& gameObject() const { return *m_gameObject; }
-    Transform& transform() const;
+    Transform& transform() const { return *m_transform; }
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
     /// Active in the hierarchy and enabled.
@@ -48,6 +48,8 @@ private:
     friend class Scene;
 
     GameObject* m_gameObject = nullptr;
+    /// Its object's transform, kept for the inline accessor.
+    Transform* m_transform = nullptr;
     bool m_enabled = true;
     bool m_started = false;
     bool m_destroyed = false;

@@ -18,27 +18,21 @@ std::unique_ptr<Engine>& Slot()
     return engine;
 }
 
-/// The slot's engine, read on every call without the slot's first-use guard.
-Engine* g_current = nullptr;
-
 } // namespace
 
-Engine& Engine::Instance()
+Engine& Engine::Create()
 {
-    if (g_current != nullptr) {
-        return *g_current;
-    }
     auto& slot = Slot();
     if (!slot) {
         slot.reset(new Engine());
     }
-    g_current = slot.get();
+    s_current = slot.get();
     return *slot;
 }
 
 void Engine::Reset()
 {
-    g_current = nullptr;
+    s_current = nullptr;
     Slot().reset();
     AppSettings::Reset();
 }

@@ -51,6 +51,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool awake)
 {
     Component* raw = component.get();
     raw->m_gameObject = this;
+    raw->m_transform = &m_transform;
     m_components.push_back(std::move(component));
     if (m_scene != nullptr) {
         m_scene->Register(raw);

@@ -1,8 +1,9 @@
 #pragma once
 // Owns every scene object of the run, its root order and its components. The frame loop
 // walks only the live list: components that are active and enabled and either not started
-// yet or with an Update, kept in registration order as their state changes. Objects are only ever created during a run; Destroy detaches and
-// deactivates an object but keeps its memory until Clear(), so raw pointers stay valid.
+// yet or with an Update, kept in registration order as their state changes. Objects are
+// only ever created during a run; Destroy detaches and deactivates an object but keeps its
+// memory until Clear(), so raw pointers stay valid.
 
 #include "engine/GameObject.h"
 

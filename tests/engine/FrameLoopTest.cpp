@@ -85,20 +85,30 @@ TEST_F(FrameLoop, ChangesMadeDuringAnUpdateReachLaterComponentsThatFrame)
         Names nextFrame;
     };
     const std::vector<Case> cases{
-        {"a later one disabled", 0, [](FrameLoop& f) { f.At(2).SetEnabled(false); }, {"A", "B", "D"}, {"A", "B", "D"}},
-        {"an earlier one disabled", 2, [](FrameLoop& f) { f.At(0).SetEnabled(false); }, {"A", "B", "C", "D"}, {"B", "C", "D"}},
-        {"itself disabled", 1, [](FrameLoop& f) { f.At(1).SetEnabled(false); }, {"A", "B", "C", "D"}, {"A", "C", "D"}},
-        {"itself and the next disabled", 1, [](FrameLoop& f) {
+        {"a later one disabled", 0, [](FrameLoop& f) { f.At(2).SetEnabled(false); },
+         {"A", "B", "D"}, {"A", "B", "D"}},
+        {"an earlier one disabled", 2, [](FrameLoop& f) { f.At(0).SetEnabled(false); },
+         {"A", "B", "C", "D"}, {"B", "C", "D"}},
+        {"itself disabled", 1, [](FrameLoop& f) { f.At(1).SetEnabled(false); },
+         {"A", "B", "C", "D"}, {"A", "C", "D"}},
+        {"itself and the next disabled", 1,
+         [](FrameLoop& f) {
              f.At(1).SetEnabled(false);
              f.At(2).SetEnabled(false);
-         }, {"A", "B", "D"}, {"A", "D"}},
-        {"a later object deactivated", 0, [](FrameLoop& f) { f.At(3).gameObject().SetActive(false); }, {"A", "B", "C"}, {"A", "B", "C"}},
-        {"a later object destroyed", 1, [](FrameLoop& f) { f.LoopScene().Destroy(&f.At(2).gameObject()); }, {"A", "B", "D"}, {"A", "B", "D"}},
-        {"its own object destroyed", 1, [](FrameLoop& f) { f.LoopScene().Destroy(&f.At(1).gameObject()); }, {"A", "B", "C", "D"}, {"A", "C", "D"}},
-        {"a later object parented under an inactive one", 0, [](FrameLoop& f) {
+         },
+         {"A", "B", "D"}, {"A", "D"}},
+        {"a later object deactivated", 0, [](FrameLoop& f) { f.At(3).gameObject().SetActive(false); },
+         {"A", "B", "C"}, {"A", "B", "C"}},
+        {"a later object destroyed", 1, [](FrameLoop& f) { f.LoopScene().Destroy(&f.At(2).gameObject()); },
+         {"A", "B", "D"}, {"A", "B", "D"}},
+        {"its own object destroyed", 1, [](FrameLoop& f) { f.LoopScene().Destroy(&f.At(1).gameObject()); },
+         {"A", "B", "C", "D"}, {"A", "C", "D"}},
+        {"a later object parented under an inactive one", 0,
+         [](FrameLoop& f) {
              f.At(0).gameObject().SetActive(false);
              f.At(2).transform().SetParent(&f.At(0).transform());
-         }, {"A", "B", "D"}, {"B", "D"}},
+         },
+         {"A", "B", "D"}, {"B", "D"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

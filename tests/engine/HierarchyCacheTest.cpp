@@ -142,10 +142,13 @@ TEST_F(HierarchyCache, WorldMatrixFollowsEveryChangeAboveIt)
         {"root turned", [&] { root->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 90.0f, 0.0f)); }},
         {"middle scaled", [&] { middle->GetTransform().SetLocalScale(Vec3(2.0f, 1.0f, 0.5f)); }},
         {"middle placed in world space", [&] { middle->GetTransform().SetPosition(Vec3(0.0f, 3.0f, 0.0f)); }},
-        {"middle turned in world space", [&] { middle->GetTransform().SetRotation(glm::angleAxis(0.5f, Vec3(1.0f, 0.0f, 0.0f))); }},
-        {"leaf moved under the other root, keeping world", [&] { leaf->GetTransform().SetParent(&other->GetTransform()); }},
+        {"middle turned in world space",
+         [&] { middle->GetTransform().SetRotation(glm::angleAxis(0.5f, Vec3(1.0f, 0.0f, 0.0f))); }},
+        {"leaf moved under the other root, keeping world",
+         [&] { leaf->GetTransform().SetParent(&other->GetTransform()); }},
         {"the other root moved", [&] { other->GetTransform().SetLocalPosition(Vec3(0.0f, -1.0f, 0.0f)); }},
-        {"leaf back under middle, keeping local", [&] { leaf->GetTransform().SetParent(&middle->GetTransform(), false); }},
+        {"leaf back under middle, keeping local",
+         [&] { leaf->GetTransform().SetParent(&middle->GetTransform(), false); }},
         {"root moved again", [&] { root->GetTransform().SetLocalPosition(Vec3(1.0f, 1.0f, 1.0f)); }},
     };
     for (const Change& change : changes) {

@@ -21,6 +21,12 @@ struct ProgramOptions {
     std::string script;
     std::string screenshot;
     int fps = 60;
+    /// "none" or "test"; empty: the settings asset decides.
+    std::string ads;
+    std::string events;
+    /// Window size in pixels (--window WxH); used for this run only.
+    int windowWidth = 540;
+    int windowHeight = 960;
     /// Set when the prefs subcommand was given (action non-empty).
     PrefsCommand::Arguments prefs;
 };

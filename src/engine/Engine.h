@@ -1,10 +1,11 @@
 #pragma once
 // The engine's services for one run: scene, clocks, input, screen, routines, tweens,
-// physics, assets, random source and the preference store.
+// physics, assets, random source, text metrics and the preference store.
 //
-// Tick(dt), in this order: clocks advance; physics reports new trigger overlaps;
-// components Start/Update; routines whose waits ended resume; tweens advance on
-// unscaled time; the frame's input flags clear.
+// Tick(dt), in this order: interface controls follow a canvas that changed shape
+// (UIRect::FollowAll); clocks advance; physics reports new trigger overlaps; the 2D
+// world steps; components Start/Update; routines whose waits ended resume; tweens
+// advance on unscaled time; the frame's input flags clear.
 // Reset() tears down in the order routines, tweens, scene, then the rest, so that
 // nothing a routine or tween holds is freed before it.
 
@@ -22,11 +23,13 @@ class Physics;
 class PreferenceStore;
 class RoutineRunner;
 class Scene;
+class TextMetrics;
 class TweenRunner;
+class World2D;
 
 class Engine {
 public:
-    static Engine& Instance();
+    static Engine& Instance() { return s_current != nullptr ? *s_current : Create(); }
     /// Drops every service and the process settings; the next Instance() is a fresh engine.
     static void Reset();
 
@@ -43,8 +46,14 @@ public:
     RoutineRunner& Routines() { return *m_routines; }
     TweenRunner& Tweens() { return *m_tweens; }
     Physics& GetPhysics() { return *m_physics; }
+    World2D& GetWorld2D() { return *m_world2D; }
     Assets& GetAssets() { return m_assets; }
     Random& GetRandom() { return m_random; }
+
+    /// Text measuring for best-fit texts; the estimating base until a renderer sets
+    /// exact metrics (nullptr restores the base).
+    const TextMetrics& GetTextMetrics() const { return *m_textMetrics; }
+    void SetTextMetrics(std::unique_ptr<TextMetrics> metrics);
 
     /// The preference store; an in-memory one until the program sets another.
     PreferenceStore& Preferences() { return *m_preferences; }
@@ -53,6 +62,11 @@ public:
 private:
     Engine();
     void Shutdown();
+    /// Makes the engine on first use (or after Reset).
+    static Engine& Create();
+
+    /// The engine Instance() gives, read on every call without a first-use guard.
+    static inline Engine* s_current = nullptr;
 
     Time m_time;
     Input m_input;
@@ -63,7 +77,11 @@ private:
     std::unique_ptr<RoutineRunner> m_routines;
     std::unique_ptr<TweenRunner> m_tweens;
     std::unique_ptr<Physics> m_physics;
+    std::unique_ptr<World2D> m_world2D;
     std::unique_ptr<PreferenceStore> m_preferences;
+    std::unique_ptr<TextMetrics> m_textMetrics;
+    /// Canvas size the interface was last laid out for.
+    Vec2 m_laidOutCanvas{0.0f};
 };
 
 } // namespace engine

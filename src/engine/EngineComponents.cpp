@@ -2,6 +2,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Body.h"
+#include "engine/Body2D.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -10,6 +11,8 @@
 #include "engine/Image.h"
 #include "engine/MeshShape.h"
 #include "engine/ParticleSystem.h"
+#include "engine/RectMask.h"
+#include "engine/ScrollRect.h"
 #include "engine/SplineFollower.h"
 #include "engine/SplinePath.h"
 #include "engine/Text.h"
@@ -23,6 +26,7 @@ void EngineComponents::RegisterAll(ComponentRegistry& registry)
 {
     registry.Register<Collider>("Collider");
     registry.Register<Body>("Body");
+    registry.Register<Body2D>("Body2D");
     registry.Register<Camera>("Camera");
     registry.Register<Animator>("Animator");
     registry.Register<ParticleSystem>("ParticleSystem");
@@ -36,6 +40,8 @@ void EngineComponents::RegisterAll(ComponentRegistry& registry)
     registry.Register<SplineFollower>("SplineFollower");
     registry.Register<MeshShape>("MeshShape");
     registry.Register<TextMesh>("TextMesh");
+    registry.Register<RectMask>("RectMask");
+    registry.Register<ScrollRect>("ScrollRect");
 }
 
 } // namespace engine

@@ -32,6 +32,8 @@ struct RaycastHit {
 
 class Physics {
 public:
+    static constexpr uint32_t ALL_LAYERS = 0xFFFFFFFFu;
+
     explicit Physics(Scene& scene) : m_scene(scene) {}
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
@@ -48,6 +50,8 @@ public:
                                       float maxDistance = std::numeric_limits<float>::infinity()) const;
     std::optional<RaycastHit> Raycast(const Ray& ray,
                                       float maxDistance = std::numeric_limits<float>::infinity()) const;
+    /// As above, among colliders whose object's layer is in `layerMask` (bit n = layer n).
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, uint32_t layerMask) const;
 
     /// Called by Collider; a collider registers once.
     void Add(Collider& collider);
@@ -55,6 +59,8 @@ public:
     size_t ColliderCount() const { return m_colliders.size(); }
 
 private:
+    static constexpr size_t FEW_NEW_COLLIDERS = 16;
+
     using PairKey = std::pair<uint64_t, uint64_t>;
     struct Contact {
         unsigned stampA;
@@ -73,10 +79,15 @@ private:
     };
 
     void CollectLive();
+    void GatherLive(Collider& collider);
+    /// Sorts m_live by lowest x, ties by id (registration order): an insertion sort for a
+    /// list nearly in order, a full sort when many colliders are new to it.
+    void SortLive(bool manyNew);
     void FindOverlaps();
     /// The contact of a pair in the last frame's sorted contact list, or null.
     const Contact* PreviousContact(const PairKey& key) const;
     bool InScene(const Collider& collider) const;
+    static bool InLayers(const Collider& collider, uint32_t layerMask);
     static void Report(Collider& self, Collider& other);
 
     Scene& m_scene;
@@ -85,6 +96,9 @@ private:
     std::vector<ContactEntry> m_contacts;
     // Per-step buffers, kept so a steady frame allocates nothing.
     std::vector<Live> m_live;
+    /// Last step's live colliders in sweep order: gathering in that order leaves the sort
+    /// little to move, as colliders travel only a little from frame to frame.
+    std::vector<Collider*> m_sweep;
     std::vector<ContactEntry> m_current;
     std::vector<Entered> m_entered;
     uint64_t m_nextId = 1;

@@ -1,36 +1,47 @@
 #include "ui/BattleWindow.h"
 
 #include "core/CoDelegator.h"
+#include "core/InstantiateMgr.h"
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
 #include "core/Send.h"
+#include "core/ToolMgr.h"
+#include "core/StoredInt.h"
 #include "core/Util.h"
+#include "engine/Body2D.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Physics.h"
 #include "engine/Text.h"
+#include "engine/UIRect.h"
+#include "engine/UIRoot.h"
 #include "factory/CurrencyMgr.h"
+#include "services/AdsManager.h"
+#include "ui/UpgradeWindow.h"
+#include "ui/WeaponShape.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace {
 
-/// A coin count as the 32-bit integer the counter shows: truncated, clamped to the range.
-int CoinToInt(double coins)
+/// Counts of more digits than this are shortened with unit suffixes.
+constexpr int COIN_DIGITS = 10;
+
+/// The whole part of a count below 10^COIN_DIGITS in plain digits (never an exponent).
+std::string WholeText(double value)
 {
-    if (std::isnan(coins)) {
-        return 0;
-    }
-    if (coins >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    if (coins <= static_cast<double>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(coins);
+    std::array<char, 32> digits{};
+    auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), std::trunc(value),
+                                      std::chars_format::fixed, 0);
+    return error == std::errc() ? std::string(digits.data(), end) : "0";
 }
 
 } // namespace
@@ -49,6 +60,23 @@ void BattleWindow::SetExp(float value)
     LocalSave::SetFloat(EXP, value);
 }
 
+void BattleWindow::LoadLevelAndExp()
+{
+    const StoredInt level = StoredInt::Read(LEVEL, 1, 1, MAX_LEVEL);
+    if (level.inRange) {
+        SetLevel(level.value);
+    } else {
+        m_level = level.value;
+    }
+    const float stored = LocalSave::GetFloat(EXP, 0.0f);
+    if (std::isfinite(stored) && stored >= 0.0f && stored <= MAX_STORED_EXP) {
+        SetExp(stored);
+    } else {
+        engine::Log::Warning("Stored EXP = " + NumberText::FormatFloat(stored) + " is not a usable experience; using 0");
+        m_exp = 0.0f;
+    }
+}
+
 void BattleWindow::InitCtrl()
 {
     const engine::GameObject* self = &gameObject();
@@ -60,47 +88,59 @@ void BattleWindow::InitCtrl()
     if (engine::GameObject* up = Util::GetChild(self, "Root/OrderBG/btnUP/UP")) {
         imgUP = &up->GetTransform();
     }
-    if (engine::GameObject* panel = Util::GetChild(self, "Root/OrderBG")) {
-        orderBG = &panel->GetTransform();
-        // The panel's lowered height is where it sits when the screen is built (local space).
-        downOffset = orderBG->LocalPosition();
+    orderRect = Util::GetChildControl<engine::UIRect>(self, "Root/OrderBG");
+    if (orderRect != nullptr) {
+        // Lowered: where the screen is built. Raised: the lower edge on the bottom edge.
+        downOffset = engine::Vec3(orderRect->AnchoredPosition(), 0.0f);
+        upOffset = engine::Vec3(downOffset.x, orderRect->Pivot().y * orderRect->Size().y, 0.0f);
     }
     synthesis = Util::GetChild(self, "Root/Synthesis");
     if (synthesis != nullptr) {
         synthesis->SetActive(false);
     }
     imgUpFinger = Util::GetChild(self, "Root/OrderBG/imgUpFinger");
+    btnUpgrade = Util::GetChildControl<engine::Button>(self, "Root/btnUpgrade");
+    upgradeFinger = Util::GetChild(self, "Root/btnUpgrade/UpgradeFinger");
+    InitTrayCtrl();
 }
 
 void BattleWindow::InitMsg()
 {
     Send::RegisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &BattleWindow::AddEXP));
+    if (btnUpgrade != nullptr) {
+        m_upgradeListener = btnUpgrade->AddListener([this] { OnUpgradeClick(); });
+    }
     Send::RegisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
     Send::RegisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
     if (btnUP != nullptr) {
         m_upListener = btnUP->AddListener([this] { OnUPClick(); });
     }
+    Send::RegisterMsg(SendType::GetWeapon, BroadcastCallBack::Bind(this, &BattleWindow::GetWeapon));
 }
 
 void BattleWindow::ClearMsg()
 {
     Send::UnregisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &BattleWindow::AddEXP));
+    if (btnUpgrade != nullptr) {
+        btnUpgrade->RemoveListener(m_upgradeListener);
+    }
     Send::UnregisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
     Send::UnregisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
     if (btnUP != nullptr) {
         btnUP->RemoveListener(m_upListener);
     }
+    Send::UnregisterMsg(SendType::GetWeapon, BroadcastCallBack::Bind(this, &BattleWindow::GetWeapon));
 }
 
 void BattleWindow::OnOpen()
 {
     Send::SendMsg(SendType::OnGameStart);
     isOnBattle = true;
-    SetLevel(LocalSave::GetInt(LEVEL, 1));
-    SetExp(LocalSave::GetFloat(EXP, 0.0f));
+    FindUICamera();
+    LoadLevelAndExp();
     InitLevel();
     if (txtMoney != nullptr) {
-        txtMoney->SetText(NumberText::FormatDouble(CurrencyMgr::Instance().Coin()));
+        txtMoney->SetText(CoinText(CurrencyMgr::Instance().Coin(), true));
     }
     LogInter();
 }
@@ -113,13 +153,13 @@ void BattleWindow::InitLevel()
 
 void BattleWindow::EXPCheck()
 {
-    while (exp() > ExpSpan(Level())) {
+    while (exp() > ExpSpan(Level()) && Level() < MAX_LEVEL) {
         SetExp(exp() - ExpSpan(Level()));
         LevelUp();
     }
 }
 
-void BattleWindow::LevelUp() { SetLevel(Level() + 1); }
+void BattleWindow::LevelUp() { SetLevel(StoredInt::Increment(Level(), MAX_LEVEL)); }
 
 void BattleWindow::FreshLevelView()
 {
@@ -164,8 +204,29 @@ engine::Routine BattleWindow::CoGetEXP(float remaining)
 void BattleWindow::CoinChange(const Payload& objs)
 {
     if (std::optional<double> coins = PayloadReader::Read<double>(objs, 0, "CoinChange"); coins && txtMoney != nullptr) {
-        txtMoney->SetText(std::to_string(CoinToInt(*coins)));
+        txtMoney->SetText(CoinText(*coins, false));
     }
+}
+
+std::string BattleWindow::CoinText(double coins, bool keepFraction)
+{
+    if (std::isnan(coins)) {
+        return "0";
+    }
+    if (coins < 0.0) {
+        const std::string magnitude = CoinText(-coins, keepFraction);
+        return magnitude == "0" ? magnitude : "-" + magnitude;
+    }
+    const double limit = std::pow(10.0, COIN_DIGITS);
+    int units = 0;
+    while (coins >= limit && std::isfinite(coins) && units < ToolMgr::Instance().UnitCount()) {
+        coins /= 1000.0;
+        ++units;
+    }
+    if (units > 0) {
+        return WholeText(coins) + ToolMgr::Instance().GetUnit(units);
+    }
+    return keepFraction && coins != std::trunc(coins) ? NumberText::FormatDouble(coins) : WholeText(coins);
 }
 
 void BattleWindow::OnOtherWindowClose(const Payload& objs)
@@ -196,19 +257,303 @@ void BattleWindow::OnUPClick()
     LogInter();
 }
 
-void BattleWindow::Update() { MoveOrderPanel(); }
+void BattleWindow::OnUpgradeClick()
+{
+    isOnBattle = false;
+    if (upgradeFinger != nullptr) {
+        upgradeFinger->SetActive(false);
+    }
+    WindowMgr::Instance().OpenWindow<UpgradeWindow>();
+    LogInter();
+}
+
+void BattleWindow::Update()
+{
+    TrayInput();
+    MoveOrderPanel();
+    DropBack();
+}
 
 void BattleWindow::MoveOrderPanel()
 {
-    if (orderBG == nullptr) {
+    if (orderRect == nullptr) {
         return;
     }
-    engine::Vec3 target = orderBG->LocalPosition();
-    target.y = isUP ? upOffset.y : downOffset.y;
-    if (engine::VectorMath::Distance(orderBG->LocalPosition(), target) > 0.1f) {
+    const engine::Vec3 at(orderRect->AnchoredPosition(), 0.0f);
+    const engine::Vec3 target(at.x, isUP ? upOffset.y : downOffset.y, 0.0f);
+    if (engine::VectorMath::Distance(at, target) > 0.1f) {
         const float maxStep = moveSpeed * engine::Engine::Instance().GetTime().DeltaTime();
-        orderBG->SetLocalPosition(engine::VectorMath::MoveTowards(orderBG->LocalPosition(), target, maxStep));
+        orderRect->SetAnchoredPosition(engine::Vec2(engine::VectorMath::MoveTowards(at, target, maxStep)));
     }
 }
 
-void BattleWindow::LogInter() { engine::Log::Info("inter"); }
+void BattleWindow::LogInter() { AdsManager::LogAndShowInterstitial(); }
+
+// ---------------------------------------------------------------- weapon tray
+
+void BattleWindow::InitTrayCtrl()
+{
+    if (engine::GameObject* container = Util::GetChild(&gameObject(), "Root/OrderBG/Weapon")) {
+        weapon = &container->GetTransform();
+    }
+    SpawnPosDicInit();
+}
+
+void BattleWindow::FindUICamera()
+{
+    const engine::Transform* canvas = transform().Parent();
+    const engine::Transform* root = canvas != nullptr ? canvas->Parent() : nullptr;
+    engine::Transform* node = root != nullptr ? root->Find("UICamera") : nullptr;
+    UICamera = node != nullptr ? node->gameObject().GetComponent<engine::Camera>() : nullptr;
+}
+
+void BattleWindow::SpawnPosDicInit() { m_grid.SpawnPosDicInit(); }
+
+void BattleWindow::SpawnPosListCheck(FloorType type) { m_grid.SpawnPosListCheck(type); }
+
+void BattleWindow::RemoveWeaponInfo(const engine::GameObject* object) { m_grid.RemoveWeaponInfo(object); }
+
+void BattleWindow::WeaponPosInfoReset() { m_grid.WeaponPosInfoReset(); }
+
+namespace {
+
+/// Shows the level's image (the child named by the level) and hides the others.
+void ShowLevel(engine::GameObject& item, int level)
+{
+    const engine::Transform& node = item.GetTransform();
+    for (engine::Transform* child : node.Children()) {
+        if (child->gameObject().ActiveSelf()) {
+            child->gameObject().SetActive(false);
+        }
+    }
+    if (engine::Transform* shown = node.Find(std::to_string(level))) {
+        shown->gameObject().SetActive(true);
+    }
+}
+
+void PlaceLevelImages(const engine::Transform& node, const engine::Vec2& offset)
+{
+    for (engine::Transform* child : node.Children()) {
+        if (engine::UIRect* rect = child->gameObject().GetComponent<engine::UIRect>()) {
+            rect->SetAnchoredPosition(offset);
+        }
+    }
+}
+
+/// The index of the first active child, or nothing.
+std::optional<int> ActiveChildIndex(const engine::Transform& node)
+{
+    for (int index = 0; index < node.ChildCount(); ++index) {
+        if (node.GetChild(index)->gameObject().ActiveSelf()) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void BattleWindow::GetWeapon(const Payload& objs)
+{
+    const std::optional<FloorType> type = PayloadReader::Read<FloorType>(objs, 0, "GetWeapon");
+    const std::optional<int> level = PayloadReader::Read<int>(objs, 1, "GetWeapon");
+    if (!type || !level) {
+        return;
+    }
+    if (*level < 0 || *level > MAX_WEAPON_LEVEL) {
+        engine::Log::Warning("GetWeapon: level " + std::to_string(*level) + " is outside 0 to 4, weapon dropped");
+        return;
+    }
+    SpawnPosListCheck(*type);
+    if (isFull()) {
+        return;
+    }
+    const std::vector<int>& columns = m_grid.spawnPosList;
+    const int column = columns[static_cast<size_t>(
+        engine::Engine::Instance().GetRandom().Range(0, static_cast<int>(columns.size())))];
+    engine::GameObject* item =
+        InstantiateMgr::Instance().GetFromObjectPool(WEAPON_POOL_PATH, "img" + ToString(*type));
+    if (item == nullptr) {
+        return;
+    }
+    item->SetActive(true);
+    ShowLevel(*item, *level);
+    engine::Transform& node = item->GetTransform();
+    node.SetParent(weapon, false);
+    node.SetLocalScale(scale);
+    node.SetLocalPosition(engine::Vec3(WeaponPos[static_cast<size_t>(column)], offsetY, 0.0f));
+    const WeaponShape& shape = WeaponShape::Of(*type);
+    PlaceLevelImages(node, shape.offset);
+    for (int k = column; k < column + shape.columns; ++k) {
+        m_grid.BlockColumn(k);
+        coRemoveCheckPos = CoDelegator::Instance().StartCoroutine(CoRemoveCheckPos(k));
+    }
+    auto info = std::make_shared<WeaponInfo>(item, *type, *level);
+    weaponList.push_back(info);
+    m_grid.Enter(info, column);
+    // The arrival ends here; the order slots are offered the weapon next (FreshOrder).
+}
+
+engine::Routine BattleWindow::CoRemoveCheckPos(int column)
+{
+    co_await engine::Wait(CHECK_POS_DELAY);
+    m_grid.UnblockColumn(column);
+}
+
+void BattleWindow::TrayInput()
+{
+    const engine::Input& input = engine::Engine::Instance().GetInput();
+    if (input.PointerDown() && isOnBattle) {
+        ClickCheck();
+    }
+    if (input.PointerHeld()) {
+        OnDrag();
+    }
+    if (input.PointerUp() && getWeapon != nullptr) {
+        OnRelease();
+    }
+}
+
+engine::GameObject* BattleWindow::WeaponUnderPointer() const
+{
+    if (UICamera == nullptr || weapon == nullptr) {
+        return nullptr;
+    }
+    const engine::UIRoot* root = engine::UIRoot::Of(*weapon);
+    if (root == nullptr) {
+        return nullptr;
+    }
+    // The ray runs along the interface camera's view through the pointer's canvas point, so
+    // it meets what the player sees under the pointer whatever the window's letterbox.
+    const engine::Vec2 pointer = engine::Engine::Instance().GetInput().PointerPosition();
+    const engine::Vec3 local = root->CanvasToRootLocal(engine::UIRoot::ScreenToCanvas(pointer));
+    const engine::Vec3 onCanvas(root->transform().LocalToWorldMatrix() * engine::Vec4(local, 1.0f));
+    const engine::Transform& eye = UICamera->transform();
+    const engine::Vec3 forward = eye.Rotation() * engine::Vec3(0.0f, 0.0f, 1.0f);
+    const engine::Vec3 origin = onCanvas - forward * glm::dot(onCanvas - eye.Position(), forward);
+    std::optional<engine::RaycastHit> hit = engine::Engine::Instance().GetPhysics().Raycast(
+        engine::Ray{origin, forward}, std::numeric_limits<float>::infinity(), 1u << UI_LAYER);
+    return hit ? &hit->collider->gameObject() : nullptr;
+}
+
+bool BattleWindow::InWeaponList(const engine::Transform* node) const
+{
+    return std::any_of(weaponList.begin(), weaponList.end(),
+                       [node](const std::shared_ptr<WeaponInfo>& info) { return info->trans == node; });
+}
+
+engine::Transform* BattleWindow::HeldImage() const
+{
+    return getWeapon != nullptr ? getWeapon->GetChild(getLevel) : nullptr;
+}
+
+void BattleWindow::ClickCheck()
+{
+    getWeapon = nullptr;
+    engine::GameObject* hit = WeaponUnderPointer();
+    if (hit == nullptr) {
+        return;
+    }
+    const engine::Body2D* body = hit->GetComponent<engine::Body2D>();
+    // A weapon already sent to an order (no longer listed) stays visible a moment but is not
+    // the player's any more.
+    if (body == nullptr || body->Speed() >= PICK_SPEED || !InWeaponList(&hit->GetTransform())) {
+        return;
+    }
+    std::optional<int> level = ActiveChildIndex(hit->GetTransform());
+    if (!level) {
+        return;
+    }
+    getWeapon = &hit->GetTransform();
+    getType = hit->Name();
+    getLevel = *level;
+    engine::Transform* image = HeldImage();
+    startPos = image->Position();
+    image->SetPosition(startPos - engine::Vec3(0.0f, 0.0f, HOLD_LIFT));
+    if (orderRect != nullptr) {
+        getWeapon->SetParent(orderRect->transform().Parent(), true);
+    }
+    const engine::UIRect* rect = image->gameObject().GetComponent<engine::UIRect>();
+    const engine::Vec2 pointer = engine::Engine::Instance().GetInput().PointerPosition();
+    offPos = rect != nullptr ? rect->ScreenPointToLocal(pointer).value_or(engine::Vec2(0.0f)) : engine::Vec2(0.0f);
+}
+
+void BattleWindow::OnDrag()
+{
+    engine::Transform* image = HeldImage();
+    engine::UIRect* rect = image != nullptr ? image->gameObject().GetComponent<engine::UIRect>() : nullptr;
+    if (rect == nullptr) {
+        return;
+    }
+    const engine::Vec2 pointer = engine::Engine::Instance().GetInput().PointerPosition();
+    if (std::optional<engine::Vec2> local = rect->ScreenPointToLocal(pointer)) {
+        mousePos = *local;
+        rect->SetAnchoredPosition(rect->AnchoredPosition() + mousePos - offPos);
+    }
+}
+
+void BattleWindow::OnRelease()
+{
+    getWeapon->SetParent(weapon, true);
+    Util::SetPosZ(HeldImage(), 0.0f);
+    if (!WeaponUpgradeCheck()) {
+        isBack = true;
+    }
+}
+
+void BattleWindow::DropBack()
+{
+    if (!isBack) {
+        return;
+    }
+    if (engine::Transform* image = HeldImage()) {
+        image->SetPosition(startPos);
+    }
+    isBack = false;
+    getWeapon = nullptr;
+}
+
+bool BattleWindow::WeaponUpgradeCheck()
+{
+    engine::GameObject* hit = WeaponUnderPointer();
+    if (hit == nullptr || &hit->GetTransform() == getWeapon || hit->Name() != getType ||
+        !InWeaponList(&hit->GetTransform())) {
+        return false;
+    }
+    engine::Transform& target = hit->GetTransform();
+    for (int index = 0; index < target.ChildCount(); ++index) {
+        if (target.GetChild(index)->gameObject().ActiveSelf() && index == getLevel && getLevel < MAX_WEAPON_LEVEL) {
+            Merge(&target, index);
+            return true;
+        }
+    }
+    return false;
+}
+
+void BattleWindow::Merge(engine::Transform* target, int level)
+{
+    engine::Transform* held = getWeapon;
+    std::erase_if(weaponList, [held](const std::shared_ptr<WeaponInfo>& info) { return info->trans == held; });
+    RemoveWeaponInfo(&held->gameObject());
+    if (engine::Transform* image = HeldImage()) {
+        image->gameObject().SetActive(false);
+        image->SetPosition(startPos);
+    }
+    InstantiateMgr::Instance().RecoveryObject(&held->gameObject());
+    target->GetChild(level)->gameObject().SetActive(false);
+    if (engine::Transform* next = target->GetChild(level + 1)) {
+        next->gameObject().SetActive(true);
+    }
+    // By index, re-reading the size: offering a weapon to an order takes it off the list.
+    for (size_t index = 0; index < weaponList.size(); ++index) {
+        if (weaponList[index]->trans == target) {
+            ++weaponList[index]->level;
+            // The merged weapon is offered to the order slots here (FreshOrder).
+        }
+    }
+    getWeapon = nullptr;
+    // A merge ends the tutorial's drag hint.
+    if (engine::GameObject* finger = Util::GetChild(&gameObject(), "Root/OrderBG/imgFinger")) {
+        finger->SetActive(false);
+    }
+}

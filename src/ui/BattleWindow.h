@@ -7,6 +7,15 @@
 // experience (levelling up from stored experience) and shows the coins. Update moves the
 // panel towards its raised or lowered height. Experience gains run as routines on the
 // shared runner, one per AddEXP message, side by side.
+//
+// The order panel is anchored to the bottom edge of the screen, so both heights are
+// anchored positions (units above that edge): lowered, where the layout puts it; raised,
+// high enough that its lower edge meets the bottom edge, on a screen of any shape.
+//
+// The weapon tray: GetWeapon (bus) drops a pooled weapon into a free column of the grid
+// model; the weapon falls and piles up under the 2D physics. Update starts with the tray
+// input (pick on press, drag while held, merge or drop-back on release) and ends with
+// the drop-back, after the panel has moved.
 
 #include "core/Payload.h"
 #include "engine/Button.h"
@@ -14,12 +23,22 @@
 #include "engine/RoutineRunner.h"
 #include "engine/VectorMath.h"
 #include "ui/BaseWindowWrapper.h"
+#include "ui/TrayGrid.h"
+#include "ui/WeaponInfo.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
+class Camera;
 class GameObject;
 class Image;
 class Text;
 class Transform;
+class UIRect;
 } // namespace engine
 
 class BattleWindow : public BaseWindowWrapper<BattleWindow> {
@@ -29,6 +48,10 @@ public:
     static constexpr const char* EXP = "EXP";
     static constexpr int BASE_EXP = 50;
     static constexpr int PER_ADD_EXP = 30;
+    /// Highest player level: far beyond play; its span is still a whole number a float holds.
+    static constexpr int MAX_LEVEL = 100000;
+    /// Largest stored experience taken as it stands (2^24): a span still subtracts exactly from it.
+    static constexpr float MAX_STORED_EXP = 16777216.0f;
 
     /// Size of the experience bar at `level`: 30 * level + 49.
     static float ExpSpan(int level);
@@ -42,13 +65,18 @@ public:
 
     /// Level-ups from the stored experience, then badge and bar.
     void InitLevel();
-    /// While exp is strictly above the span: carry the surplus into the next level.
+    /// While exp is strictly above the span: carry the surplus into the next level (up to MAX_LEVEL).
     void EXPCheck();
 
     void AddEXP(const Payload& objs);
     void CoinChange(const Payload& objs);
+    /// The coin counter's text: the whole coins, or past ten digits the count shortened
+    /// with the units table's suffixes ("98765432K"); `keepFraction` shows a fraction.
+    static std::string CoinText(double coins, bool keepFraction);
     void OnOtherWindowClose(const Payload& objs);
     void OnUPClick();
+    /// Hands the input to the upgrade window and opens it; hides the upgrade finger.
+    void OnUpgradeClick();
 
     void Update() override;
 
@@ -56,7 +84,8 @@ public:
     /// True while the main screen has the player's input (no other window over it).
     bool isOnBattle = true;
     bool isUP = false;
-    engine::Vec3 upOffset{0.0f, 640.0f, 0.0f};
+    /// Raised and lowered anchored heights of the order panel (only y is used).
+    engine::Vec3 upOffset{0.0f};
     engine::Vec3 downOffset{0.0f};
     float moveSpeed = 4000.0f;
 
@@ -71,9 +100,14 @@ private:
 
     engine::Routine CoGetEXP(float remaining);
     void LevelUp();
+    /// Level and experience from the save: a level outside 1 to MAX_LEVEL is clamped, and a
+    /// non-finite, negative or larger than MAX_STORED_EXP experience reads as 0, each with a
+    /// warning and left in the save until it next changes.
+    void LoadLevelAndExp();
     /// Badge text and bar fill from Level and exp.
     void FreshLevelView();
     void MoveOrderPanel();
+    /// "inter" in the log, then an interstitial when the scene has an ads manager.
     void LogInter();
 
     int m_level = 1;
@@ -84,9 +118,83 @@ private:
     engine::Text* txtMoney = nullptr;
     engine::Button* btnUP = nullptr;
     engine::Transform* imgUP = nullptr;
-    engine::Transform* orderBG = nullptr;
+    engine::UIRect* orderRect = nullptr;
     engine::GameObject* imgOrderBG = nullptr;
     engine::GameObject* synthesis = nullptr;
     engine::GameObject* imgUpFinger = nullptr;
     engine::ListenerId m_upListener = 0;
+    engine::Button* btnUpgrade = nullptr;
+    engine::GameObject* upgradeFinger = nullptr;
+    engine::ListenerId m_upgradeListener = 0;
+
+    // ------------------------------------------------------------ weapon tray
+public:
+    static constexpr int MAX_WEAPON_LEVEL = 4;
+    /// Pool path of the tray weapons; the names are "img" + type name.
+    static constexpr const char* WEAPON_POOL_PATH = "UI";
+    /// Interface layer: the layer of the tray weapons the pick ray looks for.
+    static constexpr int UI_LAYER = 5;
+    /// A weapon slower than this (canvas units per second) is at rest and can be picked.
+    static constexpr float PICK_SPEED = 1.0f;
+    /// Seconds a column stays blocked after a weapon entered it.
+    static constexpr float CHECK_POS_DELAY = 1.0f;
+    /// How far the held image comes towards the camera along world z.
+    static constexpr float HOLD_LIFT = 50.0f;
+
+    /// Local x at which a weapon enters each column (its left column for two columns).
+    static constexpr std::array<float, TrayGrid::COLUMN_COUNT> WeaponPos = {
+        -359.3f, -268.5f, -177.7f, -86.9f, 3.1f, 94.7f, 184.6f, 277.1f};
+
+    void SpawnPosDicInit();
+    /// A weapon arrives: [FloorType type, int level].
+    void GetWeapon(const Payload& objs);
+    void SpawnPosListCheck(FloorType type);
+    /// True when the last SpawnPosListCheck found no column.
+    bool isFull() const { return m_grid.isFull; }
+    /// Empties the cells of the weapon with that object and lets the grid settle.
+    void RemoveWeaponInfo(const engine::GameObject* object);
+    void WeaponPosInfoReset();
+    const TrayGrid& Grid() const { return m_grid; }
+
+    /// Tries to pick the resting weapon under the pointer.
+    void ClickCheck();
+    /// Moves the held image so the grab point stays under the pointer.
+    void OnDrag();
+    /// True when the held weapon was dropped onto an equal one and merged.
+    bool WeaponUpgradeCheck();
+    /// The root of the held weapon, or null.
+    engine::Transform* HeldWeapon() const { return getWeapon; }
+
+    /// Weapons in the tray not yet merged away or sent to an order, in arrival order.
+    std::vector<std::shared_ptr<WeaponInfo>> weaponList;
+    engine::Vec3 scale{0.8502502f};
+    float offsetY = -730.0f;
+    engine::RoutineHandle coRemoveCheckPos = engine::NO_ROUTINE;
+
+private:
+    void InitTrayCtrl();
+    void FindUICamera();
+    /// Pick and drag input (first step of the frame).
+    void TrayInput();
+    void OnRelease();
+    /// Puts a held image that did not merge back where it was picked (end of the frame).
+    void DropBack();
+    engine::Routine CoRemoveCheckPos(int column);
+    /// The first weapon of the interface layer under the pointer, or null.
+    engine::GameObject* WeaponUnderPointer() const;
+    bool InWeaponList(const engine::Transform* node) const;
+    /// The held weapon's image of the picked level, or null.
+    engine::Transform* HeldImage() const;
+    void Merge(engine::Transform* target, int level);
+
+    TrayGrid m_grid;
+    engine::Transform* weapon = nullptr;
+    engine::Camera* UICamera = nullptr;
+    engine::Transform* getWeapon = nullptr;
+    int getLevel = 0;
+    std::string getType;
+    engine::Vec2 offPos{0.0f};
+    engine::Vec2 mousePos{0.0f};
+    engine::Vec3 startPos{0.0f};
+    bool isBack = false;
 };

@@ -8,6 +8,7 @@
 #include "ui/MsgTipWindow.h"
 #include "ui/SettingWindow.h"
 #include "ui/UIRootTwoD.h"
+#include "ui/UpgradeWindow.h"
 #include "ui/WindowInfo.h"
 
 namespace {
@@ -30,4 +31,5 @@ void UIComponents::RegisterAll(engine::ComponentRegistry& registry)
     Add<MainWindow>(registry);
     Add<MsgTipWindow>(registry);
     Add<SettingWindow>(registry);
+    Add<UpgradeWindow>(registry);
 }

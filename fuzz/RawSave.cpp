@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 
 namespace fuzz {
 
@@ -17,9 +18,13 @@ void BindValue(sqlite3_stmt* statement, const RawRow& row)
     const char* last = first + row.value.size();
     long long whole = 0;
     double real = 0.0;
-    if (row.kind == "int" && !row.value.empty() && std::from_chars(first, last, whole).ptr == last) {
+    auto wholeRead = std::from_chars(first, last, whole);
+    auto realRead = std::from_chars(first, last, real);
+    if (row.kind == "int" && !row.value.empty() && wholeRead.ec == std::errc() && wholeRead.ptr == last) {
         sqlite3_bind_int64(statement, 3, whole);
-    } else if (row.kind == "float" && !row.value.empty() && std::from_chars(first, last, real).ptr == last) {
+    } else if (row.kind == "float" && !row.value.empty() && realRead.ec == std::errc() && realRead.ptr == last &&
+               std::isfinite(real)) {
+        // SQLite would store a NaN as NULL: such a value goes in as its text.
         sqlite3_bind_double(statement, 3, real);
     } else {
         sqlite3_bind_text(statement, 3, row.value.c_str(), static_cast<int>(row.value.size()), SQLITE_TRANSIENT);

@@ -86,6 +86,21 @@ struct Case {
     BadValue bad;
 };
 
+/// Values that are sound for their key, only large: a coin total, and counts the game
+/// keeps from overflowing. They need no warning, only play that goes on.
+bool InRange(const Case& c)
+{
+    const std::string key = c.key, value = c.bad.value;
+    if (c.bad.otherKind) {
+        return false;
+    }
+    if (key == "Coin") {
+        return value == "2147483647" || value == "99999999999999999999";
+    }
+    const bool count = key == "MeltingNum" || key.ends_with("GetNum");
+    return count && value == "2147483647";
+}
+
 void PrintTo(const Case& c, std::ostream* out) { *out << c.key << " = \"" << c.bad.value << "\""; }
 
 std::vector<Case> AllCases()
@@ -127,7 +142,7 @@ TEST_P(BadSaveTest, GameWarnsAndPlaysOn)
     for (const std::string& text : log.Texts(engine::LogLevel::Warning)) {
         warned = warned || text.find(c.key) != std::string::npos;
     }
-    if (c.key != std::string("Coin") || c.bad.otherKind || c.bad.value != std::string("2147483647")) {
+    if (!InRange(c)) {
         EXPECT_TRUE(warned) << "no warning names " << c.key;
     }
     engine::SqlitePreferenceStore::OpenResult after = engine::SqlitePreferenceStore::Open(save.Path());

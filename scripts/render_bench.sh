@@ -13,7 +13,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/RenderBench" \
   --benchmark_format=json --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>&1
 python3 - "$out" <<'PY'
 import json, sys
-runs = {b["run_name"].split("/")[0]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]}
+runs = {b["run_name"].split("/")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
 full, empty = runs["RenderFullFactory"], runs["RenderEmptyScene"]
-print(f"full factory {full:.2f} ms/frame, empty scene {empty:.2f} ms/frame, ratio {full / empty:.1f}")
+ratio = full["real_time"] / empty["real_time"]
+print(f"full factory {full['real_time']:.2f} ms/frame ({full['draw_calls']:.0f} draw calls), "
+      f"empty scene {empty['real_time']:.2f} ms/frame ({empty['draw_calls']:.0f} draw calls), ratio {ratio:.1f}")
 PY

@@ -50,6 +50,7 @@ private:
     int m_vsync = -1;
     MultisampleTarget m_multisample;
     ShaderProgram m_shader;
+    ShaderProgram m_instancedShader;
     PrimitiveMeshes m_meshes;
     SpriteCache m_sprites;
     TextCache m_texts;

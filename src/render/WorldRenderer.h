@@ -1,9 +1,10 @@
 #pragma once
 // Draws the 3D world through the main camera: every active MeshShape (lit, depth-tested,
-// tinted by the Animators on it and above it; one instanced draw per mesh, see DrawBatcher), every open SplinePath as a thin rail, the live
+// tinted by the Animators on it and above it), every open SplinePath as a thin rail, the live
 // particles as camera-facing squares and TextMeshes as labels drawn over the geometry
 // (camera-facing unless a label says otherwise). Subtrees
-// under a UIRoot belong to the interface pass and are skipped.
+// under a UIRoot belong to the interface pass and are skipped. Shapes and rail segments are
+// drawn as one instanced draw per mesh and pass (DrawBatcher).
 //
 // Life cycle: made once a GL context is current; Draw() every frame; Destroy() before
 // the context goes away. Holds references to the shared GL resources it is given.

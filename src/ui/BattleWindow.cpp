@@ -11,6 +11,12 @@
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "factory/CurrencyMgr.h"
+#include "refdata/RefOrder.h"
+#include "ui/AddOrderProxy.h"
+#include "ui/OrderProxy.h"
+#include "ui/OrderValue.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -33,7 +39,37 @@ int CoinToInt(double coins)
     return static_cast<int>(coins);
 }
 
+/// A floor's weapon type from a payload element: a FloorType, or a floor's BuildType or
+/// number (0 to 4, the same values). Logs the mismatch and gives nothing otherwise.
+std::optional<FloorType> ReadFloorType(const Payload& objs, size_t index, std::string_view listener)
+{
+    std::optional<int> value;
+    if (index < objs.size()) {
+        if (const FloorType* type = std::get_if<FloorType>(&objs[index])) {
+            return *type;
+        }
+        if (const BuildType* build = std::get_if<BuildType>(&objs[index])) {
+            value = static_cast<int>(*build);
+        } else if (const int* number = std::get_if<int>(&objs[index])) {
+            value = *number;
+        }
+    }
+    if (value && *value >= 0 && *value < static_cast<int>(FloorType::empty)) {
+        return static_cast<FloorType>(*value);
+    }
+    engine::Log::Error(std::string(listener) + ": payload element " + std::to_string(index) + " is not a floor type");
+    return std::nullopt;
+}
+
+/// Orders a floor of `floorLevel` fills with its own output: weapons of tray level floorLevel / 5.
+constexpr int FLOOR_LEVELS_PER_WEAPON_LEVEL = 5;
+constexpr int MAX_FLOOR_LEVEL = 20;
+
 } // namespace
+
+BattleWindow::BattleWindow() = default;
+
+BattleWindow::~BattleWindow() = default;
 
 float BattleWindow::ExpSpan(int level) { return static_cast<float>(PER_ADD_EXP * level + BASE_EXP - 1); }
 
@@ -70,6 +106,7 @@ void BattleWindow::InitCtrl()
         synthesis->SetActive(false);
     }
     imgUpFinger = Util::GetChild(self, "Root/OrderBG/imgUpFinger");
+    InitRefOrder();
 }
 
 void BattleWindow::InitMsg()
@@ -77,6 +114,8 @@ void BattleWindow::InitMsg()
     Send::RegisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &BattleWindow::AddEXP));
     Send::RegisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
     Send::RegisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
+    Send::RegisterMsg(SendType::FreshAddOrder, BroadcastCallBack::Bind(this, &BattleWindow::FreshAddOrder));
+    Send::RegisterMsg(SendType::FloorUpgradeCheck, BroadcastCallBack::Bind(this, &BattleWindow::FloorUpgradeCheck));
     if (btnUP != nullptr) {
         m_upListener = btnUP->AddListener([this] { OnUPClick(); });
     }
@@ -87,6 +126,8 @@ void BattleWindow::ClearMsg()
     Send::UnregisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &BattleWindow::AddEXP));
     Send::UnregisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
     Send::UnregisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
+    Send::UnregisterMsg(SendType::FreshAddOrder, BroadcastCallBack::Bind(this, &BattleWindow::FreshAddOrder));
+    Send::UnregisterMsg(SendType::FloorUpgradeCheck, BroadcastCallBack::Bind(this, &BattleWindow::FloorUpgradeCheck));
     if (btnUP != nullptr) {
         btnUP->RemoveListener(m_upListener);
     }
@@ -98,6 +139,7 @@ void BattleWindow::OnOpen()
     isOnBattle = true;
     SetLevel(LocalSave::GetInt(LEVEL, 1));
     SetExp(LocalSave::GetFloat(EXP, 0.0f));
+    InitOrderSlots();
     InitLevel();
     if (txtMoney != nullptr) {
         txtMoney->SetText(NumberText::FormatDouble(CurrencyMgr::Instance().Coin()));
@@ -119,7 +161,11 @@ void BattleWindow::EXPCheck()
     }
 }
 
-void BattleWindow::LevelUp() { SetLevel(Level() + 1); }
+void BattleWindow::LevelUp()
+{
+    SetLevel(Level() + 1);
+    FreshOrderSlots();
+}
 
 void BattleWindow::FreshLevelView()
 {
@@ -212,3 +258,94 @@ void BattleWindow::MoveOrderPanel()
 }
 
 void BattleWindow::LogInter() { engine::Log::Info("inter"); }
+
+void BattleWindow::InitRefOrder()
+{
+    for (const auto& [id, record] : RefOrder::cacheMap) {
+        refOrderDic.TryInsert(id, &record);
+    }
+}
+
+void BattleWindow::InitOrderSlots()
+{
+    if (imgOrderBG == nullptr) {
+        return;
+    }
+    const engine::Transform& row = imgOrderBG->GetTransform();
+    for (int i = 0; i < row.ChildCount(); ++i) {
+        if (orderDic.Contains(i)) {
+            continue;
+        }
+        AddOrderProxy& slot = *orderDic.Insert(i, std::make_unique<AddOrderProxy>(&row.GetChild(i)->gameObject(), i));
+        const std::string text = LocalSave::GetString(OrderProxy::SlotKey(i), "");
+        if (!text.empty()) {
+            GiveStoredOrder(slot, std::nullopt, text);
+        }
+    }
+}
+
+void BattleWindow::GiveStoredOrder(AddOrderProxy& slot, std::optional<int> orderID, const std::string& text)
+{
+    const std::optional<OrderValue> value = OrderValue::Parse(text);
+    const RefOrder* const* order = value ? refOrderDic.Find(orderID.value_or(value->orderID)) : nullptr;
+    if (!value || order == nullptr) {
+        engine::Log::Warning(OrderProxy::SlotKey(slot.index) + " = \"" + text +
+                             "\" is not an order of the table; the slot stays free");
+        return;
+    }
+    slot.SetData(**order, *value);
+}
+
+void BattleWindow::FreshAddOrder(const Payload& objs)
+{
+    const std::optional<int> orderID = PayloadReader::Read<int>(objs, 0, "FreshAddOrder");
+    const std::optional<int> slotIndex = PayloadReader::Read<int>(objs, 1, "FreshAddOrder");
+    const std::optional<std::string> text = PayloadReader::Read<std::string>(objs, 2, "FreshAddOrder");
+    if (!orderID || !slotIndex || !text) {
+        return;
+    }
+    std::unique_ptr<AddOrderProxy>* slot = orderDic.Find(*slotIndex);
+    if (slot == nullptr) {
+        engine::Log::Warning("FreshAddOrder: no order slot " + std::to_string(*slotIndex));
+        return;
+    }
+    GiveStoredOrder(**slot, *orderID, *text);
+}
+
+void BattleWindow::FreshOrderSlots()
+{
+    for (auto& [index, slot] : orderDic) {
+        slot->Fresh();
+    }
+}
+
+bool BattleWindow::OrderCheck(FloorType type) const
+{
+    return std::any_of(orderDic.begin(), orderDic.end(),
+                       [type](const auto& entry) { return entry.second->needType == type; });
+}
+
+bool BattleWindow::OrderCheckOpen(FloorType type)
+{
+    const std::vector<std::string>& open = WindowMgr::Instance().OpenList();
+    if (std::find(open.begin(), open.end(), TYPE_NAME) == open.end()) {
+        return false;
+    }
+    const BattleWindow* main = Instance();
+    return main != nullptr && main->OrderCheck(type);
+}
+
+void BattleWindow::FloorUpgradeCheck(const Payload& objs)
+{
+    const std::optional<FloorType> type = ReadFloorType(objs, 0, "FloorUpgradeCheck");
+    const std::optional<int> floorLevel = PayloadReader::Read<int>(objs, 1, "FloorUpgradeCheck");
+    if (!type || !floorLevel || *floorLevel == MAX_FLOOR_LEVEL) {
+        return;
+    }
+    const int filledLevel = *floorLevel / FLOOR_LEVELS_PER_WEAPON_LEVEL + 1;
+    for (auto& [index, slot] : orderDic) {
+        if (slot->needType == *type && slot->refOrder != nullptr && slot->refOrder->level == filledLevel) {
+            slot->isFinish(false);
+        }
+    }
+}

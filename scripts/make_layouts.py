@@ -239,22 +239,22 @@ ORDER_CARD_Y = [390, 0, -390]
 
 
 def order_card(index):
-    number = node("number", rect((130, 56), (60, -70)), image("num_badge", raycast=False), children=[
+    number = node("number", rect((130, 56), (-110, -118)), image("num_badge", raycast=False), children=[
         label("txtNum", "0", 40, box=(130, 56))])
-    reward = node("Reward", rect((420, 70), (100, -110)), children=[
-        node("imgEXP", rect((64, 64), (-180, 0)), image("exp", raycast=False)),
-        label("txtEXP", "0", 44, (-70, 0), (150, 64), "#2F6FD0", align="MiddleLeft"),
-        node("imgCoin", rect((64, 64), (40, 0)), image("coin", raycast=False)),
-        label("txtCoin", "0", 44, (150, 0), (170, 64), BROWN, align="MiddleLeft"),
+    reward = node("Reward", rect((440, 70), (230, -20)), children=[
+        node("imgEXP", rect((64, 64), (-190, 0)), image("exp", raycast=False)),
+        label("txtEXP", "0", 44, (-85, 0), (130, 64), "#2F6FD0", align="MiddleLeft"),
+        node("imgCoin", rect((64, 64), (10, 0)), image("coin", raycast=False)),
+        label("txtCoin", "0", 44, (150, 0), (200, 64), BROWN, align="MiddleLeft"),
     ])
-    accept = node("btnAccept", rect((220, 100), (340, -100)), image("btn_green"), {"type": "Button"}, children=[
+    accept = node("btnAccept", rect((230, 92), (325, -120)), image("btn_green"), {"type": "Button"}, children=[
         label("Text", "ACCEPT", 40, (0, 3), (210, 80))])
     return node("Card%d" % index, rect((940, 360), (0, ORDER_CARD_Y[index])), image("popup_wide"), children=[
-        node("buyers", rect((220, 220), (-330, 30)), image("buyers/1", raycast=False)),
+        node("buyers", rect((220, 220), (-330, 0)), image("buyers/1", raycast=False)),
         node("imgWeapon", rect((170, 170), (-110, 40)), image("order/Sword-2", raycast=False)),
         number,
-        label("txtTitle", "Purchase:Sword", 46, (230, 110), (440, 64), BROWN, align="MiddleLeft"),
-        label("txtContent", "LV2 Sword x5", 40, (230, 40), (440, 60), "#8A6A3A", align="MiddleLeft"),
+        label("txtTitle", "Purchase:Sword", 46, (230, 115), (440, 64), BROWN, align="MiddleLeft"),
+        label("txtContent", "LV2 Sword x5", 40, (230, 55), (440, 60), "#8A6A3A", align="MiddleLeft"),
         reward,
         accept,
     ])

@@ -32,13 +32,19 @@ protected:
         bool getMost = false;
     };
 
-    /// A fresh game (every singleton and the store new) started from `save`.
-    void RestartGame(const Save& save)
+    /// Every singleton, window and the store new, nothing started.
+    void ResetGame()
     {
         GameReset::ResetAll();
         Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
         Eng().SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
         GameComponents::RegisterAll();
+        m_log.Clear();
+    }
+    /// A fresh game started from `save`.
+    void RestartGame(const Save& save)
+    {
+        ResetGame();
         StartGame(save);
     }
 

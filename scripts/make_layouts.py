@@ -9,6 +9,8 @@ names below; keep them when editing. Run: python3 scripts/make_layouts.py
 import json
 import os
 
+import prefab_parts
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
 UI_LAYER = 5
 SPRITE = "Atlas/UI/"
@@ -123,6 +125,7 @@ def order_panel():
         # Tray weapons: a column's weapon enters at x = WeaponPos, y = -730 (its bottom-left)
         # and falls to the tray floor at y = -1276 (7 rows of 91 units above it).
         node("Weapon", rect((0, 0), (0, 319), (0.5, 1.0))),
+        tray_walls(),
         node("imgOrderBG", rect((1050, 276), (0, -20), (0.5, 1.0), (0.5, 1.0)), image("slot_row"),
              children=[slot(i) for i in range(5)]),
         node("btnUP", rect((220, 96), (0, -4), (0.5, 1.0), (0.5, 0.0)), image("tab"), {"type": "Button"}, children=[
@@ -130,6 +133,49 @@ def order_panel():
         finger("imgUpFinger", (60, 20), (0.5, 1.0)),
         finger("imgFinger", (0, -600), (0.5, 1.0)),
     ])
+
+
+# ---------------------------------------------------------------- weapon tray
+
+TRAY_CELL = 91.0                 # one grid cell in the tray container's units
+TRAY_FLOOR_Y = -1276.0           # top of the tray floor (bottom of row 6)
+TRAY_LEFT, TRAY_RIGHT = -361.0, 370.0   # inner faces of the side walls
+WEAPON_SCALE = 0.8502502         # local scale every arriving weapon gets
+WEAPON_SHAPES = [("Sword", 1, 3, (48.79998, 156.9)), ("Axe", 2, 2, (102.5, 103.7)),
+                 ("Shield", 2, 2, (102.8, 101.7)), ("Dagger", 2, 1, (104.96, 48.6)),
+                 ("Ring", 1, 1, (50.4, 49.5))]
+
+
+def static_body(name, center, size):
+    return node(name, rect((0, 0), center), {"type": "Body2D", "bodyType": "static", "size": list(size)})
+
+
+def tray_walls():
+    """The tray's floor and side walls, in the same space as the weapon container."""
+    wall_h, wall_y = 1200, TRAY_FLOOR_Y + 500
+    return node("TrayWalls", rect((0, 0), (0, 319), (0.5, 1.0)), children=[
+        static_body("Floor", (0.5 * (TRAY_LEFT + TRAY_RIGHT), TRAY_FLOOR_Y - 50), (1000, 100)),
+        static_body("WallLeft", (TRAY_LEFT - 50, wall_y), (100, wall_h)),
+        static_body("WallRight", (TRAY_RIGHT + 50, wall_y), (100, wall_h)),
+    ])
+
+
+def tray_weapon(type_name, columns, rows, offset):
+    """Template "UI/img<Type>": one image per level "0".."4", a falling body, a pick box.
+    Local units; the arrival scales the object by WEAPON_SCALE, so a cell is 91 / scale."""
+    cell = TRAY_CELL / WEAPON_SCALE
+    width, height = columns * cell, rows * cell
+    # A little narrower than its columns, so neighbouring columns never touch.
+    body = {"type": "Body2D", "bodyType": "dynamic", "fixedRotation": True, "friction": 0.2,
+            "size": [width - 8 / WEAPON_SCALE, height - 1 / WEAPON_SCALE], "center": [width / 2, height / 2]}
+    pick = {"type": "Collider", "shape": "box", "center": [width / 2, height / 2, 0], "size": [width, height, 40]}
+    root = {"type": "UIRect", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0, 0],
+            "sizeDelta": [width, height], "anchoredPosition": [0, 0]}
+    images = [node(str(level), {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
+                                "sizeDelta": [2 * offset[0], 2 * offset[1]], "anchoredPosition": list(offset)},
+                   image("weapon/%s-%d" % (type_name, level + 1), raycast=False), active=level == 0)
+              for level in range(5)]
+    return node("img" + type_name, root, body, pick, children=images)
 
 
 def hud():
@@ -293,6 +339,8 @@ def main():
     write("Win_MainWindow", main_window())
     write("Win_SettingWindow", setting_window())
     write("Win_OrderWindow", order_window())
+    for type_name, columns, rows, offset in WEAPON_SHAPES:
+        prefab_parts.write("UI", "img" + type_name, tray_weapon(type_name, columns, rows, offset))
 
 
 if __name__ == "__main__":

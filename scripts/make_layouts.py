@@ -320,6 +320,25 @@ def order_window():
     return window("OrderWindow", info, [root])
 
 
+# ---------------------------------------------------------------- test ads
+
+def ad_overlay():
+    """The test ad back end's layer: a full-screen card that takes the pointer, and a top banner."""
+    banner_rect = {"type": "UIRect", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                   "sizeDelta": [0, 170], "anchoredPosition": [0, 0]}
+    banner = node("Banner", banner_rect, image("white", "#2B2F45"), children=[
+        label("txtTitle", "Advertisement", 44, (0, 20), (900, 60), GOLD),
+        label("txtKind", "Banner (test)", 32, (0, -40), (900, 50), CREAM)], active=False)
+    close = node("btnClose", rect((140, 140), (-110, -110), (1, 1)), image("btn_close"), {"type": "Button"})
+    card = node("Card", rect(stretch=True), image("white", "#141A2EF5"), children=[
+        node("Frame", rect((900, 900), (0, 80)), image("white", "#2B2F45", raycast=False), children=[
+            label("txtTitle", "Advertisement", 96, (0, 240), (860, 130), GOLD),
+            label("txtKind", "Interstitial (test)", 52, (0, 60), (860, 80), CREAM),
+            label("txtHint", "Close it to return to the game", 40, (0, -200), (860, 70), WHITE)]),
+        close], active=False)
+    return node("AdOverlay", {"type": "UIRoot", "sortOrder": 100}, children=[banner, card])
+
+
 def write(path, tree):
     full = os.path.join(ROOT, path + ".json")
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -341,6 +360,7 @@ def main():
     write("Win_OrderWindow", order_window())
     for type_name, columns, rows, offset in WEAPON_SHAPES:
         prefab_parts.write("UI", "img" + type_name, tray_weapon(type_name, columns, rows, offset))
+    write("Prefab/AdOverlay", ad_overlay())
 
 
 if __name__ == "__main__":

@@ -6,6 +6,9 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "services/AdSdk.h"
+#include "services/AdsManager.h"
+#include "services/SDKBundle.h"
 
 GameSession::GameSession(Settings settings)
 {
@@ -19,9 +22,18 @@ GameSession::GameSession(Settings settings)
     DebugKeys::SetEnabled(settings.debugKeys);
     // The scene's camera exists before start-up, which hands it to the camera controller.
     engine.GetScene().Instantiate(engine.GetAssets().LoadPrefab("Prefab/Camera/Main Camera").get());
+    m_ads = engine.GetScene().CreateObject(AdsManager::TYPE_NAME)->AddComponent<AdsManager>();
     engine.GetScene().CreateObject("Launch")->AddComponent<Launch>();
 }
 
 GameSession::~GameSession() { GameReset::ResetAll(); }
 
 void GameSession::Tick(float deltaTime) { engine::Engine::Instance().Tick(deltaTime); }
+
+void GameSession::SetServices(std::optional<AdBackend> ads, std::unique_ptr<EventSink> events)
+{
+    if (ads) {
+        m_ads->SetSdk(AdSdk::Create(*ads));
+    }
+    SDKBundle::SetEventSink(std::move(events));
+}

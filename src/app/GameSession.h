@@ -3,16 +3,21 @@
 //
 // The constructor starts from a fresh game (GameReset::ResetAll), installs the assets root,
 // the preference store, the random seed and the debug-key switch, then creates the scene
-// object "Launch" carrying the start-up component (its Awake runs at once; its Start, the
-// whole start-up, runs in the first Tick). The destructor tears every singleton and the
+// object "AdsManager" carrying the ads manager and the scene object "Launch" carrying the
+// start-up component (their Awake runs at once; their Start, for Launch the whole
+// start-up, runs in the first Tick, the ads manager's first). The destructor tears every singleton and the
 // engine down through GameReset::ResetAll(), which also closes the preference store.
 
 #include "engine/PreferenceStore.h"
+#include "services/AdTypes.h"
+#include "services/EventSink.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+
+class AdsManager;
 
 class GameSession {
 public:
@@ -30,4 +35,11 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     void Tick(float deltaTime);
+
+    /// Before the first Tick: the ad back end (unset: the settings asset decides) and
+    /// where analytics events go (null: nowhere).
+    void SetServices(std::optional<AdBackend> ads, std::unique_ptr<EventSink> events);
+
+private:
+    AdsManager* m_ads = nullptr;
 };

@@ -12,6 +12,8 @@
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "services/AdTypes.h"
+#include "services/EventSink.h"
 
 #include <CLI/CLI.hpp>
 
@@ -133,6 +135,11 @@ void Program::AddGameOptions(CLI::App& app, ProgramOptions& options)
         ->type_name("N")
         ->check(CLI::Range(1, 1000).description(""))
         ->capture_default_str();
+    app.add_option("--ads", options.ads, "Ad back end: none (nothing loads) or test (ads of our own, drawn by the game)")
+        ->type_name("none|test")
+        ->check(CLI::IsMember({"none", "test"}, CLI::ignore_case).description(""));
+    app.add_option("--events", options.events, "Append the analytics events to FILE, one JSON object a line")
+        ->type_name("FILE");
 }
 
 void Program::AddPrefsCommand(CLI::App& app, ProgramOptions& options)
@@ -177,6 +184,14 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
             return 2;
         }
     }
+    std::unique_ptr<EventSink> events;
+    if (!options.events.empty()) {
+        events = std::make_unique<EventSink>(options.events);
+        if (!events->Error().empty()) {
+            err << events->Error() << '\n';
+            return 2;
+        }
+    }
     std::unique_ptr<engine::PreferenceStore> store = OpenStore(options, err);
     if (!store) {
         return 2;
@@ -187,6 +202,7 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
     }
     const bool windowed = wantsWindow && window;
     GameSession session({options.assets, std::move(store), options.seed, options.debugKeys});
+    session.SetServices(AdBackendFromName(options.ads), std::move(events));
     std::unique_ptr<FrontEnd> frontEnd = windowed ? window() : nullptr;
     if (windowed && (!frontEnd || !frontEnd->Open(FrontEndOptions{.fps = options.fps}))) {
         err << "Cannot open the game window\n";

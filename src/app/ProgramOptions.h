@@ -21,6 +21,9 @@ struct ProgramOptions {
     std::string script;
     std::string screenshot;
     int fps = 60;
+    /// "none" or "test"; empty: the settings asset decides.
+    std::string ads;
+    std::string events;
     /// Set when the prefs subcommand was given (action non-empty).
     PrefsCommand::Arguments prefs;
 };

@@ -6,6 +6,7 @@
 #include "scene/FxEarnProxy.h"
 #include "scene/MoveProxy.h"
 #include "scene/TriggerProxy.h"
+#include "services/AdsManager.h"
 #include "ui/UIComponents.h"
 
 void GameComponents::RegisterAll()
@@ -17,4 +18,5 @@ void GameComponents::RegisterAll()
     registry.Register<TriggerProxy>(TriggerProxy::TYPE_NAME);
     registry.Register<MoveProxy>(MoveProxy::TYPE_NAME);
     UIComponents::RegisterAll(registry);
+    registry.Register<AdsManager>(AdsManager::TYPE_NAME);
 }

@@ -16,6 +16,7 @@
 #include "scene/FXMgr.h"
 #include "scene/FactoryViewMgr.h"
 #include "scene/HorseMgr.h"
+#include "services/SDKBundle.h"
 
 #include <locale>
 
@@ -53,6 +54,7 @@ void Launch::InitLogic()
     HorseMgr::Instance().Init();
     FXMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Battle);
+    SDKBundle::OnGameStarted();
 }
 
 void Launch::Update()

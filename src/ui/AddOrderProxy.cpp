@@ -13,12 +13,16 @@
 #include "factory/CurrencyMgr.h"
 #include "refdata/RefOrder.h"
 #include "scene/FactoryViewMgr.h"
+#include "services/EventValue.h"
+#include "services/SDKBundle.h"
 #include "ui/BattleWindow.h"
 #include "ui/GetWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/OrderProxy.h"
 #include "ui/OrderValue.h"
 #include "ui/OrderWindow.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -139,6 +143,9 @@ void AddOrderProxy::isFinish(bool isGet)
         }
         WindowMgr::Instance().OpenWindow<GetWindow>();
     }
+    EventProperties properties;
+    properties.TryInsert(ToString(needType), EventValue(fmt::format("Coin_{}_Exp_{}", getCoin, getEXP)));
+    SDKBundle::TrackCustomEvent("OrderFinish", &properties);
     addOrderState = AddOrderState::CanUse;
     const FloorType oldType = needType;
     needType = FloorType::empty;

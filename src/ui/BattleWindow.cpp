@@ -25,6 +25,7 @@
 #include "ui/AddOrderProxy.h"
 #include "ui/OrderProxy.h"
 #include "ui/OrderValue.h"
+#include "services/AdsManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -281,7 +282,7 @@ void BattleWindow::MoveOrderPanel()
     }
 }
 
-void BattleWindow::LogInter() { engine::Log::Info("inter"); }
+void BattleWindow::LogInter() { AdsManager::LogAndShowInterstitial(); }
 
 // ---------------------------------------------------------------- weapon tray
 

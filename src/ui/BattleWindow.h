@@ -123,6 +123,7 @@ private:
     /// Badge text and bar fill from Level and exp.
     void FreshLevelView();
     void MoveOrderPanel();
+    /// "inter" in the log, then an interstitial when the scene has an ads manager.
     void LogInter();
     void InitOrderSlots();
     /// Gives `slot` the order stored as `text`, with the record of `orderID` (default: the

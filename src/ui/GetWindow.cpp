@@ -1,8 +1,8 @@
 #include "ui/GetWindow.h"
 
 #include "core/Util.h"
-#include "engine/Log.h"
 #include "engine/Text.h"
+#include "services/AdsManager.h"
 
 #include <string>
 
@@ -48,5 +48,5 @@ void GetWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<GetWindow>();
 void GetWindow::OnClose()
 {
     BaseWindow::OnClose();
-    engine::Log::Info("inter");
+    AdsManager::LogAndShowInterstitial();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -76,7 +77,7 @@ TEST_P(OrderDelivery, TheSwordFloorFillsAStoredOrderThenGoesBackToSelling)
     }
     std::string output;
     ASSERT_EQ(Run({"--headless", "--assets", FORGEYARD_TEST_ASSET_DIR, "--save", save, "--dt", GetParam(), "--script",
-                   m_folder.Write("run.txt", script), "--seconds", "91"},
+                   m_folder.Write("run.txt", script), "--seconds", "91", "--events", m_folder.File("events.jsonl")},
                   &output),
               0);
 
@@ -107,6 +108,11 @@ TEST_P(OrderDelivery, TheSwordFloorFillsAStoredOrderThenGoesBackToSelling)
     EXPECT_GE(paidAtCompletion, ORDER_COINS);
     EXPECT_EQ((IntOf(last, "Coin") - ORDER_COINS) % SWORD_PRICE, 0) << "the order's coins and whole sales";
     EXPECT_GE(IntOf(last, "Coin"), paidAtCompletion + 10 * SWORD_PRICE) << "the floor sells again";
+
+    const std::string events = ProgramTestFolder::Read(m_folder.File("events.jsonl"));
+    EXPECT_NE(events.find(R"("event":"OrderFinish","key":"Sword")"), std::string::npos) << events;
+    EXPECT_NE(events.find(R"("value":"Coin_114_Exp_16")"), std::string::npos) << events;
+    EXPECT_EQ(std::count(events.begin(), events.end(), '\n'), 1) << "one event: " << events;
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, OrderDelivery, ::testing::Values("0.0166666667", "0.0333333333"));

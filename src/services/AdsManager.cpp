@@ -1,0 +1,106 @@
+#include "services/AdsManager.h"
+
+#include "core/GameReset.h"
+#include "engine/Log.h"
+#include "services/AdObject.h"
+#include "services/AdSdk.h"
+#include "services/SDKBundle.h"
+#include "services/SDKSettings.h"
+
+namespace {
+
+AdsManager*& InstancePointer()
+{
+    static AdsManager* instance = nullptr;
+    return instance;
+}
+
+} // namespace
+
+AdsManager::AdsManager() = default;
+AdsManager::~AdsManager() = default;
+
+AdsManager* AdsManager::Instance() { return InstancePointer(); }
+
+void AdsManager::LogAndShowInterstitial()
+{
+    engine::Log::Info("inter");
+    if (AdsManager* manager = Instance()) {
+        manager->ShowInterstitial();
+    }
+}
+
+void AdsManager::Awake()
+{
+    if (InstancePointer() == nullptr) {
+        GameReset::Register([] { InstancePointer() = nullptr; });
+    }
+    InstancePointer() = this;
+}
+
+void AdsManager::Start()
+{
+    const SDKSettings* settings = SDKBundle::GetSDKSettings();
+    if (settings != nullptr) {
+        unitIds = {settings->bannerAdUnitId, settings->interstitialAdUnitId, settings->rewardedAdUnitId};
+    }
+    if (m_sdk == nullptr) {
+        const bool test = settings != nullptr && settings->adsTestBackend;
+        m_sdk = AdSdk::Create(test ? AdBackend::Test : AdBackend::None);
+    }
+    m_sdk->Initialize([] {});
+    m_sdkInitialized = true;
+    RequestInterstitial();
+    CreateAndLoadRewardedAd();
+}
+
+void AdsManager::SetSdk(std::unique_ptr<AdSdk> sdk) { m_sdk = std::move(sdk); }
+
+void AdsManager::RequestInterstitial()
+{
+    interstitial = m_sdk->CreateAd(AdFormat::Interstitial, unitIds.interstitial);
+    interstitial->Load();
+}
+
+void AdsManager::CreateAndLoadRewardedAd()
+{
+    rewardedAd = m_sdk->CreateAd(AdFormat::Rewarded, unitIds.rewarded);
+    rewardedAd->SubscribeLoaded([this] { HandleRewardedAdLoaded(); });
+    rewardedAd->SubscribeEarnedReward([this](const AdReward& reward) { HandleUserEarnedReward(reward); });
+    rewardedAd->SubscribeClosed([this] { HandleRewardedAdClosed(); });
+    rewardedAd->Load();
+}
+
+void AdsManager::RequestBanner()
+{
+    bannerView = m_sdk->CreateAd(AdFormat::Banner, unitIds.banner);
+    bannerView->Load();
+}
+
+void AdsManager::ShowInterstitial()
+{
+    if (interstitial != nullptr && interstitial->IsLoaded()) {
+        interstitial->Show();
+        RequestInterstitial();
+    }
+}
+
+void AdsManager::ShowBanner()
+{
+    if (m_sdkInitialized) {
+        RequestBanner();
+    }
+}
+
+void AdsManager::ShowRewarded()
+{
+    if (rewardedAd != nullptr && rewardedAd->IsLoaded()) {
+        rewardedAd->Show();
+    }
+}
+
+void AdsManager::HandleRewardedAdLoaded() {}
+
+void AdsManager::HandleUserEarnedReward(const AdReward&) { CreateAndLoadRewardedAd(); }
+
+void AdsManager::HandleRewardedAdClosed() { CreateAndLoadRewardedAd(); }

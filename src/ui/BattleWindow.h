@@ -12,6 +12,11 @@
 // model; the weapon falls and piles up under the 2D physics. Update starts with the tray
 // input (pick on press, drag while held, merge or drop-back on release) and ends with
 // the drop-back, after the panel has moved.
+//
+// The order slots: InitCtrl copies the order table (refOrderDic); OnOpen makes one
+// AddOrderProxy per child of the slot row and gives each its stored order, before the
+// level-ups, which refresh every slot. Each arrival and merge offers the tray to the slots
+// (FreshOrder); a completed order's leftovers are cleared on FinishCheck.
 
 #include "core/OrderedMap.h"
 #include "core/Payload.h"

@@ -3,6 +3,8 @@
 #include "core/Send.h"
 #include "factory/CurrencyMgr.h"
 #include "factory/FactoryMgr.h"
+#include "engine/Input.h"
+#include "engine/UIRect.h"
 #include "ui/OrderFixture.h"
 
 #include <algorithm>
@@ -185,6 +187,32 @@ TEST_P(Delivery, AFullTrayStopsWeaponsGoingUp)
     EXPECT_EQ(InTray(FloorType::Sword, 0), 16);
     EXPECT_FALSE(BattleWindow::OrderCheckOpen(FloorType::Sword));
     EXPECT_FALSE(BattleWindow::OrderCheckOpen(FloorType::Axe));
+}
+
+TEST_P(Delivery, AMergedWeaponIsOfferedToTheSlots)
+{
+    Accept(0, "101,2,16,76");
+    Arrive(FloorType::Sword, 0);
+    Arrive(FloorType::Sword, 0);
+    RunSeconds(2.0f, Dt());
+    ASSERT_EQ(InTray(FloorType::Sword, 0), 2);
+    auto centre = [](const std::shared_ptr<WeaponInfo>& weapon) {
+        return weapon->trans->GetChild(0)->gameObject().GetComponent<engine::UIRect>()->ScreenCenter();
+    };
+    const engine::Vec2 from = centre(Main().weaponList[0]);
+    const engine::Vec2 to = centre(Main().weaponList[1]);
+    engine::Input& input = Eng().GetInput();
+    input.PointerDownAt(from);
+    Run(1, Dt());
+    input.PointerMoveTo(to);
+    Run(1, Dt());
+    input.PointerUpAt(to);
+    Run(1, Dt());
+    EXPECT_EQ(InTray(FloorType::Sword, 0), 0);
+    EXPECT_EQ(Slot(0).WeaponNum, 1) << "the level-1 sword made by the merge goes to the order";
+    RunSeconds(DELIVERY_TIME, Dt());
+    EXPECT_EQ(Slot(0).getNum(), 1);
+    EXPECT_TRUE(Main().weaponList.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, Delivery, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));

@@ -3,8 +3,8 @@
 // physics, assets, random source and the preference store.
 //
 // Tick(dt), in this order: clocks advance; physics reports new trigger overlaps; the
-// 2D world steps; components Start/Update; routines whose waits ended resume; tweens advance on
-// unscaled time; the frame's input flags clear.
+// 2D world steps; components Start/Update; routines whose waits ended resume; tweens
+// advance on unscaled time; the frame's input flags clear.
 // Reset() tears down in the order routines, tweens, scene, then the rest, so that
 // nothing a routine or tween holds is freed before it.
 

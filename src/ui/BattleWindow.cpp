@@ -17,15 +17,15 @@
 #include "engine/Text.h"
 #include "engine/UIRect.h"
 #include "engine/UIRoot.h"
-#include "ui/WeaponShape.h"
 #include "factory/CurrencyMgr.h"
 #include "factory/FactoryMgr.h"
-#include "scene/FXMgr.h"
 #include "refdata/RefOrder.h"
+#include "scene/FXMgr.h"
+#include "services/AdsManager.h"
 #include "ui/AddOrderProxy.h"
 #include "ui/OrderProxy.h"
 #include "ui/OrderValue.h"
-#include "services/AdsManager.h"
+#include "ui/WeaponShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -547,6 +547,10 @@ void BattleWindow::Merge(engine::Transform* target, int level)
         }
     }
     getWeapon = nullptr;
+    // A merge ends the tutorial's drag hint.
+    if (engine::GameObject* finger = Util::GetChild(&gameObject(), "Root/OrderBG/imgFinger")) {
+        finger->SetActive(false);
+    }
 }
 
 // ---------------------------------------------------------------- order slots

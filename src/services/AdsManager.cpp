@@ -54,16 +54,29 @@ void AdsManager::Start()
     CreateAndLoadRewardedAd();
 }
 
-void AdsManager::SetSdk(std::unique_ptr<AdSdk> sdk) { m_sdk = std::move(sdk); }
+void AdsManager::SetSdk(std::unique_ptr<AdSdk> sdk)
+{
+    if (m_sdkInitialized) {
+        engine::Log::Warning("AdsManager: the ad SDK is chosen before start; kept the running one");
+        return;
+    }
+    m_sdk = std::move(sdk);
+}
 
 void AdsManager::RequestInterstitial()
 {
+    if (!m_sdkInitialized) {
+        return;
+    }
     interstitial = m_sdk->CreateAd(AdFormat::Interstitial, unitIds.interstitial);
     interstitial->Load();
 }
 
 void AdsManager::CreateAndLoadRewardedAd()
 {
+    if (!m_sdkInitialized) {
+        return;
+    }
     rewardedAd = m_sdk->CreateAd(AdFormat::Rewarded, unitIds.rewarded);
     rewardedAd->SubscribeLoaded([this] { HandleRewardedAdLoaded(); });
     rewardedAd->SubscribeEarnedReward([this](const AdReward& reward) { HandleUserEarnedReward(reward); });
@@ -73,6 +86,9 @@ void AdsManager::CreateAndLoadRewardedAd()
 
 void AdsManager::RequestBanner()
 {
+    if (!m_sdkInitialized) {
+        return;
+    }
     bannerView = m_sdk->CreateAd(AdFormat::Banner, unitIds.banner);
     bannerView->Load();
 }
@@ -85,12 +101,7 @@ void AdsManager::ShowInterstitial()
     }
 }
 
-void AdsManager::ShowBanner()
-{
-    if (m_sdkInitialized) {
-        RequestBanner();
-    }
-}
+void AdsManager::ShowBanner() { RequestBanner(); }
 
 void AdsManager::ShowRewarded()
 {

@@ -35,10 +35,11 @@ public:
     void Awake() override;
     void Start() override;
 
-    /// The SDK the manager uses; only before Start.
+    /// The SDK the manager uses; refused (logged) once Start has initialised one.
     void SetSdk(std::unique_ptr<AdSdk> sdk);
     AdSdk* Sdk() const { return m_sdk.get(); }
 
+    /// The three requests do nothing before Start has initialised the SDK.
     void RequestInterstitial();
     void CreateAndLoadRewardedAd();
     void RequestBanner();

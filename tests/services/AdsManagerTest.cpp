@@ -121,12 +121,16 @@ TEST_F(AdsManagerTest, BothRewardedEventsOfOneViewingStartTwoReloadsAndTheLaterO
     EXPECT_EQ(manager.rewardedAd, afterClose);
 }
 
-TEST_F(AdsManagerTest, ShowBannerCreatesAndLoadsABannerOnlyOnceStarted)
+TEST_F(AdsManagerTest, RequestsBeforeStartDoNothingAndABannerLoadsOnceStarted)
 {
     AdsManager& manager = Create();
     manager.ShowBanner();
-    EXPECT_EQ(m_ledger->Count(AdFormat::Banner), 0);
+    manager.RequestInterstitial();
+    manager.CreateAndLoadRewardedAd();
+    EXPECT_TRUE(m_ledger->created.empty());
     Run(1);
+    manager.SetSdk(std::make_unique<FakeAdSdk>(std::make_shared<FakeAdLedger>()));
+    EXPECT_TRUE(m_log.Contains("AdsManager: the ad SDK is chosen before start; kept the running one"));
     manager.ShowBanner();
     ASSERT_EQ(m_ledger->Count(AdFormat::Banner), 1);
     EXPECT_EQ(manager.bannerView, m_ledger->Last(AdFormat::Banner));

@@ -1,9 +1,18 @@
 #!/usr/bin/env python3
 """Writes the window layouts under assets/ui (standard library only).
 
-Canvas: 1080 x 1920 portrait, y up. Every window is a full-screen rectangle whose
-children are laid out by anchors. The control paths the code looks up are the node
-names below; keep them when editing. Run: python3 scripts/make_layouts.py
+Canvas: 1080 units wide, y up, at least 1920 tall; on a phone taller than 9:16 it grows
+taller (1080 x 2340 at 19.5:9), in a landscape window it stays a centred 1080 x 1920
+column. Every window is a full-screen rectangle whose children are laid out by anchors,
+and a control keeps its anchored position when the canvas changes shape, so:
+  - what belongs to the top edge is anchored to it (anchor=TOP or TOP_LEFT/TOP_RIGHT);
+  - what belongs to the bottom edge is anchored to it (anchor=BOTTOM);
+  - pop-ups and everything else sit at the centre (the default) and stay centred;
+  - backgrounds stretch (stretch=True) and fill any shape.
+Positions are measured from the anchor: y = -96 with anchor TOP is 96 units below the
+top edge. The control paths the code looks up are the node names below; keep them when
+editing. Text in a fixed box uses fit_text() so a long value shrinks onto one line.
+Run: python3 scripts/make_layouts.py
 """
 
 import json
@@ -20,6 +29,13 @@ DARK = "#1B2033"
 GOLD = "#FFD84A"
 CREAM = "#FFF6DC"
 BROWN = "#5A3A1A"
+
+# Anchors (x, y) in the parent's rectangle; see the module text.
+TOP = (0.5, 1.0)
+TOP_LEFT = (0.0, 1.0)
+TOP_RIGHT = (1.0, 1.0)
+BOTTOM = (0.5, 0.0)
+CENTRE = (0.5, 0.5)
 
 
 def rect(size=(100, 100), pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False, inset=0):
@@ -39,6 +55,13 @@ def image(sprite=None, color=WHITE, raycast=True):
 
 def text(value, size=40, color=WHITE, align="MiddleCenter"):
     return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+
+
+def fit_text(value, size=40, color=WHITE, align="MiddleCenter", min_size=None):
+    """A text in a fixed box: one line, shrunk from `size` down to `min_size` to fit."""
+    t = text(value, size, color, align)
+    t.update({"bestFit": True, "minSize": min_size if min_size is not None else max(12, size // 2)})
+    return t
 
 
 def node(name, *components, children=None, active=True, position=None, rotation=None):
@@ -71,8 +94,9 @@ def finger(name, pos, anchor=(0.5, 0.5), rotation=None, active=False):
                 active=active, rotation=rotation)
 
 
-def label(name, value, size, pos=(0, 0), box=(400, 80), color=WHITE, anchor=(0.5, 0.5), align="MiddleCenter"):
-    return node(name, rect(box, pos, anchor), text(value, size, color, align))
+def label(name, value, size, pos=(0, 0), box=(400, 80), color=WHITE, anchor=(0.5, 0.5), align="MiddleCenter",
+          fit=False):
+    return node(name, rect(box, pos, anchor), (fit_text if fit else text)(value, size, color, align))
 
 
 # ---------------------------------------------------------------- parts
@@ -110,17 +134,19 @@ def slot(index):
              {"type": "Animator", "defaultState": "Idle",
               "states": {"Idle": {"kind": "None"}, "NumAdd": {"kind": "ScalePulse", "duration": 0.3,
                                                               "amount": [0.35, 0.35, 0]}}},
-             active=False, children=[label("txtNum", "0/0", 36, box=(150, 50))]),
+             active=False, children=[label("txtNum", "0/0", 36, box=(140, 50), fit=True)]),
         node("btnAdd", rect((120, 120), (0, 12)), image("btn_add"), {"type": "Button"}, active=unlocked, children=[
-            label("Text", "ORDER", 30, (0, -86), (180, 40), BROWN)]),
+            label("Text", "ORDER", 30, (0, -86), (180, 40), BROWN, fit=True)]),
         node("btnLock", rect((120, 120), (0, 12)), image("btn_lock"), {"type": "Button"}, active=not unlocked,
-             children=[label("Text", "LV%d" % SLOT_UNLOCK_LEVEL[index], 34, (0, -86), (180, 44), BROWN)]),
+             children=[label("Text", "LV%d" % SLOT_UNLOCK_LEVEL[index], 34, (0, -86), (180, 44), BROWN, fit=True)]),
         finger("Finger", (40, -30)),
     ])
 
 
 def order_panel():
-    return node("OrderBG", rect((1080, 1010), (0, -650), pivot=(0.5, 1.0)), image("order_panel"), children=[
+    # Anchored to the bottom edge: lowered, its top 310 units above it; raised (the code
+    # lifts it by its own height), its lower edge on the bottom edge.
+    return node("OrderBG", rect((1080, 1010), (0, 310), BOTTOM, (0.5, 1.0)), image("order_panel"), children=[
         node("imgTray", rect((764, 664), (3, -638), (0.5, 1.0)), image("tray", raycast=False)),
         # Tray weapons: a column's weapon enters at x = WeaponPos, y = -730 (its bottom-left)
         # and falls to the tray floor at y = -1276 (7 rows of 91 units above it).
@@ -186,13 +212,16 @@ def hud():
               "fillMethod": "horizontal",
               "fillAmount": 0}),
         node("badge", rect((156, 156), (0, 0), (0.0, 0.5)), image("badge", raycast=False)),
-        node("txtLevel", rect((156, 80), (0, 2), (0.0, 0.5)), text("LV1", 44, WHITE)),
+        # Inside the badge's ring: "LV1000" shrinks rather than touch it.
+        node("txtLevel", rect((100, 64), (0, 2), (0.0, 0.5)), fit_text("LV1", 44, WHITE, min_size=18)),
         label("txtTitle", "FORGE MASTER", 30, (260, 48), (330, 44), GOLD, (0.0, 0.5), "MiddleLeft"),
+        # The one experience bar: its trough says what it measures.
+        label("txtTag", "EXP", 26, (-56, 0), (80, 40), CREAM, (1.0, 0.5), "MiddleRight"),
     ])
-    # Wide enough for the counter's largest value (10 digits) on one line.
-    money = node("imgMoney", rect((390, 84), (-40, -96), (1.0, 1.0), (1.0, 0.5)), image("money_bg"), children=[
+    # Up to ten digits at full size; longer counts are shortened, fractions shrink to fit.
+    money = node("imgMoney", rect((390, 84), (-40, -96), TOP_RIGHT, (1.0, 0.5)), image("money_bg"), children=[
         node("imgCoin", rect((100, 100), (0, 0), (0.0, 0.5)), image("coin", raycast=False)),
-        node("txtMoney", rect((290, 84), (-20, 0), (1.0, 0.5), (1.0, 0.5)), text("0", 44, GOLD, "MiddleRight")),
+        node("txtMoney", rect((270, 84), (-24, 0), (1.0, 0.5), (1.0, 0.5)), fit_text("0", 44, GOLD, "MiddleRight")),
     ])
     upgrade = node("btnUpgrade", rect((150, 150), (-52, -250), (1.0, 1.0), (1.0, 0.5)), image("btn_upgrade"),
                    {"type": "Button"}, children=[
@@ -220,9 +249,9 @@ def battle_window():
 def get_window():
     building = node("Building", rect((600, 260), (0, 10)), children=[
         node("imgCoin", rect((110, 110), (-170, 60)), image("coin", raycast=False)),
-        node("txtCoin", rect((300, 100), (40, 60)), text("0", 64, BROWN, "MiddleLeft")),
+        node("txtCoin", rect((300, 100), (40, 60)), fit_text("0", 64, BROWN, "MiddleLeft")),
         node("imgEXP", rect((100, 100), (-170, -70)), image("exp", raycast=False)),
-        node("txtEXP", rect((300, 100), (40, -70)), text("0", 64, "#2F6FD0", "MiddleLeft")),
+        node("txtEXP", rect((300, 100), (40, -70)), fit_text("0", 64, "#2F6FD0", "MiddleLeft")),
     ])
     background = node("background", rect((820, 720), (0, 40)), image("popup"), children=[
         node("ribbon", rect((760, 150), (0, 330)), image("ribbon", raycast=False), children=[
@@ -244,7 +273,7 @@ def tip_window():
                        "Close": {"kind": "Move", "duration": 0.5, "amount": [0, 90, 0]}},
             "triggers": {"Close": "Close"}}
     bg = node("imgBG", rect((860, 130), (0, 500)), image("tip_bg", raycast=False), anim, children=[
-        node("txtTitle", rect((800, 110), (0, 0)), text("", 48, WHITE))])
+        node("txtTitle", rect((800, 110), (0, 0)), fit_text("", 48, WHITE))])
     close = node("btnClose", rect((860, 130), (0, 500)), image("white", "#00000000"), {"type": "Button"})
     root = node("Root", rect(stretch=True), children=[bg, close])
     info = window_info(windowType="Tips", openAnimType="Alpha", closeAnimType="Alpha", animTime=0.2)
@@ -320,6 +349,116 @@ def order_window():
     return window("OrderWindow", info, [root])
 
 
+# ---------------------------------------------------------------- upgrade window
+
+MUTED = "#8A6A3A"
+NEXT_GREEN = "#2E8A16"
+INK = "#3A2A1A"
+TAB_SPRITE = "card"
+LINE_SIZE = (900, 250)
+LINE_GAP = 16
+FLOOR_LINES = ["Sword", "Axe", "Shield", "Dagger", "Ring"]
+# Efficiency lines: name, title, caption of the figure, stars (at most the line's highest level).
+BUILDING_LINES = [("Mine", "MINE", "Tunnels worked", 3), ("Miners", "MINERS", "Dig time", 4),
+                  ("Minecar", "MINECARS", "Cart capacity", 4), ("Meltingfurnace", "MELTING FURNACE", "Melt time", 2)]
+
+
+def level_bar(stars):
+    width = 352
+    star_nodes = [node("star%d" % k, rect((46, 46), (-width / 2 + width * k / stars, 0)), image("star", raycast=False))
+                  for k in range(1, stars + 1)]
+    bar = node("imgProgress", rect((width, 24), (0, -46)),
+               {"type": "Image", "sprite": SPRITE + "bar_fill", "raycastTarget": False, "imageType": "filled",
+                "fillMethod": "horizontal", "fillAmount": 0}, children=star_nodes)
+    return node("LV", rect((360, 44), (-10, 40)), text("Level 1", 32, INK, "MiddleLeft"), children=[
+        node("imgProgressBG", rect((width + 8, 32), (0, -46)), image("bar_bg", raycast=False)), bar])
+
+
+def price_button(name, caption, active):
+    return node(name, rect((230, 116), (320, -20)), image("btn_green"), {"type": "Button"}, active=active, children=[
+        label("Text", caption, 36, (0, 24), (220, 48)),
+        node("imgCoin", rect((44, 44), (-62, -22)), image("coin", raycast=False)),
+        label("txtCoin", "0", 32, (36, -22), (160, 46), GOLD, align="MiddleLeft")])
+
+
+def figure(caption, value_name, x, box=(260, 36)):
+    return [label("txt%sTitle" % value_name, caption, 26, (x, -66), box, MUTED, align="MiddleLeft"),
+            label(value_name, "", 38, (x, -102), box, INK, align="MiddleLeft")]
+
+
+def line_node(name, index, children):
+    top = -10 - index * (LINE_SIZE[1] + LINE_GAP)
+    return node(name, rect(LINE_SIZE, (0, top), (0.5, 1.0), (0.5, 1.0)), image("card"), children=children)
+
+
+def floor_line(index, kind):
+    weapon = node("imgWeapon", rect((160, 160), (-340, 10)), image("order/%s-1" % kind, "#2A2A33", raycast=False),
+                  children=[label("imgWeapon", "?", 96, (0, 0), (160, 160), CREAM)])
+    nxt = node("imgNextWeapon", rect((72, 72), (-232, 74)), image("order/%s-1" % kind, raycast=False), children=[
+        label("Text", "NEXT", 20, (0, -46), (80, 26), MUTED)])
+    before = FLOOR_LINES[index - 1].upper() if index > 0 else ""
+    lock = node("imgLock", rect(stretch=True), image("white", "#1B2033D0"), children=[
+        node("icon", rect((120, 120), (-340, 10)), image("btn_lock", raycast=False)),
+        label("Text", "Build the %s floor first" % before, 40, (80, 0), (600, 80), CREAM)], active=index > 0)
+    children = [node("imgFrame", rect((190, 190), (-340, 10)), image("pic_frame", raycast=False)), weapon, nxt,
+                label("txtName", "%s FLOOR" % kind.upper(), 38, (-10, 92), (360, 50), BROWN, align="MiddleLeft"),
+                level_bar(4)]
+    # Each figure with what the next step gives beside it.
+    children += [label("txtEffTitle", "Forge time", 26, (-110, -66), (170, 36), MUTED, align="MiddleLeft"),
+                 node("txtEff", rect((110, 36), (-140, -102)), text("", 32, INK, "MiddleLeft"), children=[
+                     label("txtNext", "", 24, (105, 0), (100, 36), NEXT_GREEN, align="MiddleLeft")]),
+                 label("txtPriceTitle", "Sells for", 26, (100, -66), (150, 36), MUTED, align="MiddleLeft"),
+                 node("imgCoin", rect((30, 30), (42, -102)), image("coin", raycast=False)),
+                 node("txtPrice", rect((64, 36), (91, -102)), text("", 32, INK, "MiddleLeft"), children=[
+                     label("txtNext", "", 24, (80, 0), (70, 36), NEXT_GREEN, align="MiddleLeft")])]
+    children += [price_button("btnBuild", "BUILD", True), price_button("btnUpgrade", "UPGRADE", False), lock]
+    return line_node(kind, index, children)
+
+
+def building_line(index, spec):
+    kind, title, caption, stars = spec
+    children = [node("imgFrame", rect((190, 190), (-340, 10)), image("pic_frame", raycast=False)),
+                node("imgIcon", rect((150, 150), (-340, 10)), image("icon_" + kind.lower(), raycast=False)),
+                label("txtName", title, 38 if len(title) < 12 else 34, (0, 92), (380, 50), BROWN, align="MiddleLeft"),
+                level_bar(stars)]
+    children += figure(caption, "txtEff", -10, (360, 36))
+    children += [price_button("btnBuild", "BUILD", False), price_button("btnUpgrade", "UPGRADE", True)]
+    return line_node(kind, index, children)
+
+
+def scroll_view(name, content_name, lines, active):
+    height = 10 + len(lines) * (LINE_SIZE[1] + LINE_GAP)
+    content = node("Content", rect((LINE_SIZE[0], height), (0, 0), (0.5, 1.0), (0.5, 1.0)), children=lines)
+    viewport = node(content_name, rect(stretch=True), image("white", "#E3CF9F"), {"type": "RectMask"},
+                    children=[content])
+    return node(name, rect((940, 1190), (0, -96)),
+                {"type": "ScrollRect", "viewport": content_name, "content": content_name + "/Content"},
+                children=[viewport], active=active)
+
+
+def tab(name, caption, x):
+    return node(name, rect((430, 110), (x, 588)), image(TAB_SPRITE), {"type": "Button"}, children=[
+        label("Text", caption, 44, (0, 0), (420, 100), "#424C5E")])
+
+
+def upgrade_window():
+    building = scroll_view("BuildScroll View", "imgBuilding",
+                           [floor_line(i, kind) for i, kind in enumerate(FLOOR_LINES)], True)
+    efficiency = scroll_view("EffScroll View", "imgEfficiency",
+                             [building_line(i, spec) for i, spec in enumerate(BUILDING_LINES)], False)
+    background = node("background", rect((1000, 1560), (0, -60)), image("popup_tall"), children=[
+        node("ribbon", rect((760, 150), (0, 740)), image("ribbon", raycast=False), children=[
+            label("txtTitle", "UPGRADE", 60, (0, 6), (700, 90))]),
+        tab("btnBuilding", "BUILDING", -226), tab("btnEfficiency", "EFFICIENCY", 226),
+        building, efficiency,
+        node("btnClose", rect((110, 110), (456, 730)), image("btn_close"), {"type": "Button"}),
+    ])
+    root = node("Root", rect(stretch=True), children=[background])
+    info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
+                       mask=True)
+    return window("UpgradeWindow", info, [root])
+
+
 # ---------------------------------------------------------------- test ads
 
 def ad_overlay():
@@ -360,6 +499,7 @@ def main():
     write("Win_OrderWindow", order_window())
     for type_name, columns, rows, offset in WEAPON_SHAPES:
         prefab_parts.write("UI", "img" + type_name, tray_weapon(type_name, columns, rows, offset))
+    write("Win_UpgradeWindow", upgrade_window())
     write("Prefab/AdOverlay", ad_overlay())
 
 

@@ -209,7 +209,6 @@ def hud(path_dir):
     # Top strip behind level, experience and coins.
     c = Canvas(270, 60)
     c.draw(rrect(135, 24, 135, 36, 18), vgrad(hexc("#1d2540"), hexc("#2c3a66"), 0, 60), alpha=0.92)
-    c.draw(rrect(135, 57, 120, 2, 1), hexc("#f2c443"), alpha=0.8)
     c.save(os.path.join(path_dir, "hud_bar.png"))
     # Level badge: gold ring around a blue shield of stars.
     c = Canvas(160, 160)
@@ -223,7 +222,8 @@ def hud(path_dir):
     # Experience bar frame and fill.
     c = Canvas(300, 40)
     c.draw(rrect(150, 20, 149, 19, 19), OUTLINE)
-    c.draw(rrect(150, 20, 145, 15, 15), hexc("#121a30"))
+    c.draw(rrect(150, 20, 145, 15, 15), hexc("#2a3a66"))
+    c.draw(rrect(150, 26, 140, 6, 6), hexc("#1a2444"))
     c.save(os.path.join(path_dir, "bar_bg.png"))
     c = Canvas(300, 40)
     c.draw(rrect(150, 20, 145, 15, 15), vgrad(hexc("#b6f25a"), hexc("#3f9a1c"), 5, 35))
@@ -467,12 +467,59 @@ def buyers(d):
         c.save(os.path.join(d, "buyers", "%d.png" % n))
 
 
+# ---------------------------------------------------------------- upgrade window
+
+def star_shape(cx, cy, r):
+    return polygon([(cx + r * math.sin(i * math.pi / 5) * (1 if i % 2 == 0 else 0.45),
+                     cy - r * math.cos(i * math.pi / 5) * (1 if i % 2 == 0 else 0.45)) for i in range(10)])
+
+
+def upgrade_parts(d):
+    # Tier star: gold, so a grey tint reads as unlit and a white tint as lit.
+    c = Canvas(64, 64)
+    outlined(c, star_shape(32, 34, 28), vgrad(hexc("#fff0a0"), hexc("#f0a818"), 4, 60), 3)
+    c.save(os.path.join(d, "star.png"))
+    # Tall board of the window and the cream card of one line.
+    panel(250, 410, 22, hexc("#fff6dc"), hexc("#ead2a0"), hexc("#6b4a22"), 4, os.path.join(d, "popup_tall.png"))
+    panel(330, 96, 16, hexc("#fffaf0"), hexc("#f1e2bf"), hexc("#9a7444"), 3, os.path.join(d, "card.png"))
+    # Round frame behind a line's picture.
+    c = Canvas(96, 96)
+    c.draw(circle(48, 48, 46), hexc("#9a7444"))
+    c.draw(circle(48, 48, 42), vgrad(hexc("#3b4a6b"), hexc("#232c45"), 6, 90))
+    c.save(os.path.join(d, "pic_frame.png"))
+    # Production building icons (tint white).
+    steel = vgrad(hexc("#d8dce6"), hexc("#8a90a0"), 0, 96)
+    c = Canvas(96, 96)  # mine: a tunnel mouth in rock
+    outlined(c, rrect(48, 56, 40, 32, 10), vgrad(hexc("#a08a70"), hexc("#6a5440"), 20, 90), 3)
+    c.draw(union(rrect(48, 66, 22, 22, 4), circle(48, 50, 22)), hexc("#141018"))
+    c.draw(rrect(48, 36, 30, 5, 2), WOOD[0])
+    c.save(os.path.join(d, "icon_mine.png"))
+    c = Canvas(96, 96)  # miners: a pickaxe
+    outlined(c, capsule(30, 80, 66, 26, 5), vgrad(*WOOD, 20, 80), 3)
+    outlined(c, polygon([(20, 30), (50, 10), (84, 30), (80, 36), (50, 22), (24, 36)]), steel, 3)
+    c.save(os.path.join(d, "icon_miners.png"))
+    c = Canvas(96, 96)  # minecar: a cart full of ore
+    c.draw(circle(40, 30, 12), hexc("#b08a50"))
+    c.draw(circle(58, 28, 12), hexc("#c8a060"))
+    outlined(c, polygon([(10, 34), (86, 34), (76, 72), (20, 72)]), steel, 3)
+    outlined(c, circle(30, 78, 9), hexc("#3a3a44"), 2)
+    outlined(c, circle(66, 78, 9), hexc("#3a3a44"), 2)
+    c.save(os.path.join(d, "icon_minecar.png"))
+    c = Canvas(96, 96)  # melting furnace: a brick kiln with fire
+    outlined(c, rrect(48, 58, 36, 32, 6), vgrad(hexc("#c0604a"), hexc("#7a3424"), 24, 92), 3)
+    outlined(c, rrect(48, 16, 10, 12, 2), hexc("#7a3424"), 3)
+    c.draw(rrect(48, 66, 20, 16, 8), hexc("#241010"))
+    c.draw(circle(48, 72, 10), vgrad(hexc("#ffe27a"), hexc("#ff6a2a"), 60, 84))
+    c.save(os.path.join(d, "icon_meltingfurnace.png"))
+
+
 def main():
     hud(ROOT)
     panels(ROOT)
     buttons(ROOT)
     weapons(ROOT)
     buyers(ROOT)
+    upgrade_parts(ROOT)
 
 
 if __name__ == "__main__":

@@ -27,6 +27,14 @@ std::vector<std::string_view> Words(std::string_view line)
         if (start == std::string_view::npos) {
             break;
         }
+        if (line[start] == '"') {
+            // A quoted word may hold blanks (scene paths such as "BuildScroll View/...").
+            size_t close = line.find('"', start + 1);
+            close = close == std::string_view::npos ? line.size() : close;
+            words.push_back(line.substr(start + 1, close - start - 1));
+            at = close + 1;
+            continue;
+        }
         size_t end = line.find_first_of(" \t", start);
         end = end == std::string_view::npos ? line.size() : end;
         words.push_back(line.substr(start, end - start));

@@ -11,6 +11,8 @@
 #include "engine/Image.h"
 #include "engine/MeshShape.h"
 #include "engine/ParticleSystem.h"
+#include "engine/RectMask.h"
+#include "engine/ScrollRect.h"
 #include "engine/SplineFollower.h"
 #include "engine/SplinePath.h"
 #include "engine/Text.h"
@@ -38,6 +40,8 @@ void EngineComponents::RegisterAll(ComponentRegistry& registry)
     registry.Register<SplineFollower>("SplineFollower");
     registry.Register<MeshShape>("MeshShape");
     registry.Register<TextMesh>("TextMesh");
+    registry.Register<RectMask>("RectMask");
+    registry.Register<ScrollRect>("ScrollRect");
 }
 
 } // namespace engine

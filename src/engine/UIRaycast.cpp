@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/FadeGroup.h"
 #include "engine/Graphic.h"
+#include "engine/RectMask.h"
 #include "engine/Scene.h"
 #include "engine/UIRect.h"
 #include "engine/UIRoot.h"
@@ -62,7 +63,8 @@ bool UIRaycast::Hits(const Graphic& graphic, const Vec2& pixel)
         return false;
     }
     const UIRect* rect = graphic.gameObject().GetComponent<UIRect>();
-    return rect != nullptr && rect->ContainsScreenPoint(pixel);
+    return rect != nullptr && rect->ContainsScreenPoint(pixel) &&
+           RectMask::Admits(graphic.transform(), UIRoot::ScreenToCanvas(pixel));
 }
 
 Graphic* UIRaycast::TopmostGraphic(const Vec2& pixel)

@@ -2,8 +2,8 @@
 // Which interface control is under a window pixel. Controls are drawn root by root in
 // sort order (equal orders in scene order), each root depth first in sibling order; a
 // later control is on top. The hit is the topmost active Graphic that is a raycast
-// target, not under a fade group that lets rays through, and whose UIRect contains the
-// point. The renderer draws in the same DrawOrder().
+// target, not under a fade group that lets rays through, whose UIRect contains the
+// point and whose RectMask clip (if any) admits it. The renderer draws in the same DrawOrder().
 
 #include "engine/VectorMath.h"
 

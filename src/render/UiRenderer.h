@@ -1,9 +1,9 @@
 #pragma once
-// Draws the interface over the world: the 1080 x 1920 canvas fitted into the window
-// (letterboxed), the layer roots in sort order and their controls in UIRaycast's draw
+// Draws the interface over the world: the canvas in the window's shape (UIRoot), the layer roots in sort order and their controls in UIRaycast's draw
 // order. Images show their sprite (or plain colour) with fill amount; texts are drawn
 // by SDL_ttf inside their rectangle; a pressed button darkens and shrinks a little, a
-// button that cannot be used is greyed; fade groups scale the alpha.
+// button that cannot be used is greyed; fade groups scale the alpha; a control under a
+// RectMask is clipped to the mask (scissor).
 //
 // Life cycle: made once a GL context is current; Draw() every frame after the world;
 // Destroy() before the context goes away.
@@ -14,6 +14,7 @@
 #include "engine/Rect.h"
 #include "engine/VectorMath.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -34,7 +35,7 @@ public:
     UiRenderer(const ShaderProgram& shader, SpriteCache& sprites, TextCache& texts);
 
     void Destroy();
-    /// Draws every active root into the letterboxed part of a drawable of that size.
+    /// Draws every active root into the canvas's part of a drawable of that size.
     void Draw(int drawableWidth, int drawableHeight);
 
 private:
@@ -44,6 +45,8 @@ private:
         engine::Rect rect;
     };
 
+    /// Sets the scissor for a control's clip (none: no scissor); false when nothing of it shows.
+    bool ClipTo(const std::optional<engine::Rect>& clip);
     void DrawGraphic(const engine::Graphic& graphic);
     void DrawImage(const engine::Image& image, const Placement& placement, const engine::Color& color);
     void DrawText(const engine::Text& text, const Placement& placement, const engine::Color& color);
@@ -60,6 +63,7 @@ private:
     GpuMesh m_stream;
     std::vector<Vertex> m_vertices;
     float m_pixelsPerUnit = 1.0f;
+    engine::Vec2 m_canvas{1.0f};
 };
 
 } // namespace render

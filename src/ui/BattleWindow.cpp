@@ -5,6 +5,7 @@
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
 #include "core/Send.h"
+#include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "engine/Body2D.h"
 #include "engine/Camera.h"
@@ -25,28 +26,28 @@
 #include "ui/AddOrderProxy.h"
 #include "ui/OrderProxy.h"
 #include "ui/OrderValue.h"
+#include "ui/UpgradeWindow.h"
 #include "ui/WeaponShape.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
 namespace {
 
-/// A coin count as the 32-bit integer the counter shows: truncated, clamped to the range.
-int CoinToInt(double coins)
+/// Counts of more digits than this are shortened with unit suffixes.
+constexpr int COIN_DIGITS = 10;
+
+/// The whole part of a count below 10^COIN_DIGITS in plain digits (never an exponent).
+std::string WholeText(double value)
 {
-    if (std::isnan(coins)) {
-        return 0;
-    }
-    if (coins >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    if (coins <= static_cast<double>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(coins);
+    std::array<char, 32> digits{};
+    auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), std::trunc(value),
+                                      std::chars_format::fixed, 0);
+    return error == std::errc() ? std::string(digits.data(), end) : "0";
 }
 
 /// A floor's weapon type from a payload element: a FloorType, or a floor's BuildType or
@@ -110,10 +111,11 @@ void BattleWindow::InitCtrl()
     if (engine::GameObject* up = Util::GetChild(self, "Root/OrderBG/btnUP/UP")) {
         imgUP = &up->GetTransform();
     }
-    if (engine::GameObject* panel = Util::GetChild(self, "Root/OrderBG")) {
-        orderBG = &panel->GetTransform();
-        // The panel's lowered height is where it sits when the screen is built (local space).
-        downOffset = orderBG->LocalPosition();
+    orderRect = Util::GetChildControl<engine::UIRect>(self, "Root/OrderBG");
+    if (orderRect != nullptr) {
+        // Lowered: where the screen is built. Raised: the lower edge on the bottom edge.
+        downOffset = engine::Vec3(orderRect->AnchoredPosition(), 0.0f);
+        upOffset = engine::Vec3(downOffset.x, orderRect->Pivot().y * orderRect->Size().y, 0.0f);
     }
     synthesis = Util::GetChild(self, "Root/Synthesis");
     if (synthesis != nullptr) {
@@ -122,11 +124,16 @@ void BattleWindow::InitCtrl()
     imgUpFinger = Util::GetChild(self, "Root/OrderBG/imgUpFinger");
     InitTrayCtrl();
     InitRefOrder();
+    btnUpgrade = Util::GetChildControl<engine::Button>(self, "Root/btnUpgrade");
+    upgradeFinger = Util::GetChild(self, "Root/btnUpgrade/UpgradeFinger");
 }
 
 void BattleWindow::InitMsg()
 {
     Send::RegisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &BattleWindow::AddEXP));
+    if (btnUpgrade != nullptr) {
+        m_upgradeListener = btnUpgrade->AddListener([this] { OnUpgradeClick(); });
+    }
     Send::RegisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
     Send::RegisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
     Send::RegisterMsg(SendType::FreshAddOrder, BroadcastCallBack::Bind(this, &BattleWindow::FreshAddOrder));
@@ -141,6 +148,9 @@ void BattleWindow::InitMsg()
 void BattleWindow::ClearMsg()
 {
     Send::UnregisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &BattleWindow::AddEXP));
+    if (btnUpgrade != nullptr) {
+        btnUpgrade->RemoveListener(m_upgradeListener);
+    }
     Send::UnregisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
     Send::UnregisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
     Send::UnregisterMsg(SendType::FreshAddOrder, BroadcastCallBack::Bind(this, &BattleWindow::FreshAddOrder));
@@ -162,7 +172,7 @@ void BattleWindow::OnOpen()
     InitOrderSlots();
     InitLevel();
     if (txtMoney != nullptr) {
-        txtMoney->SetText(NumberText::FormatDouble(CurrencyMgr::Instance().Coin()));
+        txtMoney->SetText(CoinText(CurrencyMgr::Instance().Coin(), true));
     }
     LogInter();
 }
@@ -230,8 +240,29 @@ engine::Routine BattleWindow::CoGetEXP(float remaining)
 void BattleWindow::CoinChange(const Payload& objs)
 {
     if (std::optional<double> coins = PayloadReader::Read<double>(objs, 0, "CoinChange"); coins && txtMoney != nullptr) {
-        txtMoney->SetText(std::to_string(CoinToInt(*coins)));
+        txtMoney->SetText(CoinText(*coins, false));
     }
+}
+
+std::string BattleWindow::CoinText(double coins, bool keepFraction)
+{
+    if (std::isnan(coins)) {
+        return "0";
+    }
+    if (coins < 0.0) {
+        const std::string magnitude = CoinText(-coins, keepFraction);
+        return magnitude == "0" ? magnitude : "-" + magnitude;
+    }
+    const double limit = std::pow(10.0, COIN_DIGITS);
+    int units = 0;
+    while (coins >= limit && std::isfinite(coins)) {
+        coins /= 1000.0;
+        ++units;
+    }
+    if (units > 0) {
+        return WholeText(coins) + ToolMgr::Instance().GetUnit(units);
+    }
+    return keepFraction && coins != std::trunc(coins) ? NumberText::FormatDouble(coins) : WholeText(coins);
 }
 
 void BattleWindow::OnOtherWindowClose(const Payload& objs)
@@ -262,6 +293,16 @@ void BattleWindow::OnUPClick()
     LogInter();
 }
 
+void BattleWindow::OnUpgradeClick()
+{
+    isOnBattle = false;
+    if (upgradeFinger != nullptr) {
+        upgradeFinger->SetActive(false);
+    }
+    WindowMgr::Instance().OpenWindow<UpgradeWindow>();
+    LogInter();
+}
+
 void BattleWindow::Update()
 {
     TrayInput();
@@ -271,14 +312,14 @@ void BattleWindow::Update()
 
 void BattleWindow::MoveOrderPanel()
 {
-    if (orderBG == nullptr) {
+    if (orderRect == nullptr) {
         return;
     }
-    engine::Vec3 target = orderBG->LocalPosition();
-    target.y = isUP ? upOffset.y : downOffset.y;
-    if (engine::VectorMath::Distance(orderBG->LocalPosition(), target) > 0.1f) {
+    const engine::Vec3 at(orderRect->AnchoredPosition(), 0.0f);
+    const engine::Vec3 target(at.x, isUP ? upOffset.y : downOffset.y, 0.0f);
+    if (engine::VectorMath::Distance(at, target) > 0.1f) {
         const float maxStep = moveSpeed * engine::Engine::Instance().GetTime().DeltaTime();
-        orderBG->SetLocalPosition(engine::VectorMath::MoveTowards(orderBG->LocalPosition(), target, maxStep));
+        orderRect->SetAnchoredPosition(engine::Vec2(engine::VectorMath::MoveTowards(at, target, maxStep)));
     }
 }
 
@@ -465,8 +506,8 @@ void BattleWindow::ClickCheck()
     engine::Transform* image = HeldImage();
     startPos = image->Position();
     image->SetPosition(startPos - engine::Vec3(0.0f, 0.0f, HOLD_LIFT));
-    if (orderBG != nullptr) {
-        getWeapon->SetParent(orderBG->Parent(), true);
+    if (orderRect != nullptr) {
+        getWeapon->SetParent(orderRect->transform().Parent(), true);
     }
     const engine::UIRect* rect = image->gameObject().GetComponent<engine::UIRect>();
     const engine::Vec2 pointer = engine::Engine::Instance().GetInput().PointerPosition();

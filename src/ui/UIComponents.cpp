@@ -9,6 +9,7 @@
 #include "ui/OrderWindow.h"
 #include "ui/SettingWindow.h"
 #include "ui/UIRootTwoD.h"
+#include "ui/UpgradeWindow.h"
 #include "ui/WindowInfo.h"
 
 namespace {
@@ -32,4 +33,5 @@ void UIComponents::RegisterAll(engine::ComponentRegistry& registry)
     Add<MsgTipWindow>(registry);
     Add<OrderWindow>(registry);
     Add<SettingWindow>(registry);
+    Add<UpgradeWindow>(registry);
 }

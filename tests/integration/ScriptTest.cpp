@@ -85,3 +85,19 @@ TEST(Script, AMissingFileIsAnError)
     EXPECT_FALSE(parsed.Ok());
     EXPECT_EQ(parsed.error, "Cannot read script file \"/nonexistent/forgeyard/script.txt\"");
 }
+
+TEST(Script, AQuotedPathMayHoldBlanks)
+{
+    Script::ParseResult parsed = Script::Parse("click \"Win/BuildScroll View/Line\"\n"
+                                               "drag \"A B/C\" D\n"
+                                               "click \"Unclosed path\n",
+                                               "run.txt");
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    const std::vector<ScriptCommand>& c = parsed.script.Commands();
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].text, "Win/BuildScroll View/Line");
+    EXPECT_EQ(c[1].text, "A B/C");
+    EXPECT_EQ(c[1].target, "D");
+    EXPECT_EQ(c[2].text, "Unclosed path") << "an unclosed quote runs to the end of the line";
+    EXPECT_FALSE(Script::Parse("click \"A B\" C\n", "run.txt").Ok()) << "still one path";
+}

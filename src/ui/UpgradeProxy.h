@@ -1,0 +1,122 @@
+#pragma once
+// One line of the upgrade window: a forging floor (Sword ... Ring) or a production building
+// (Mine, Miners, Minecar, Meltingfurnace). Shows the level, the tier bar with its stars,
+// the price of the next step, the building's figures and, for floors, the weapon pictures
+// and the lock over a floor that cannot be built yet; carries out the build and upgrade
+// purchases through the coins and the message bus.
+//
+// Life cycle: made once by UpgradeWindow when its window is created (looks up its
+// controls, adds its click handlers, collects its stars); SetData on every refresh of the
+// window re-reads the level from storage and redraws. Lives as long as the window.
+
+#include "core/GameTypes.h"
+#include "core/OrderedMap.h"
+#include "engine/Button.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+} // namespace engine
+
+class FactoryInfo;
+class RefBuild;
+class RefFloorInfo;
+
+class UpgradeProxy {
+public:
+    static constexpr const char* greyColor = "#808080";
+    static constexpr const char* fillColor = "#FFFFFF";
+    /// Levels that share one tier of the bar (and one weapon picture).
+    static constexpr int TIER_LEVELS = 5;
+
+    /// `line` may be null (a line missing from the layout): the line then shows nothing.
+    UpgradeProxy(engine::GameObject* line, int index);
+    UpgradeProxy(const UpgradeProxy&) = delete;
+    UpgradeProxy& operator=(const UpgradeProxy&) = delete;
+    ~UpgradeProxy();
+
+    /// Binds the row, reads the stored level, collects this line's floor-info rows, redraws.
+    void SetData(const RefBuild& row);
+    void Fresh();
+
+    /// Level 0 floor: pays the price and builds the floor.
+    void OnBuildClick();
+    /// Built line: one level up, unless it is at its highest level or the coins do not suffice.
+    void OnUpgradeClick();
+
+    /// "Floor_" + the type's name.
+    static std::string GetSaveKey(BuildType type);
+    /// The floor id of a floor type (its value, 0 to 4); -1 for the other buildings.
+    static int GetFloorID(BuildType type);
+    static bool IsFloor(BuildType type) { return GetFloorID(type) >= 0; }
+
+    void ClearData() { ClearMsg(); }
+
+    int index() const { return m_index; }
+    int level() const { return m_level; }
+    int needMoney() const { return m_needMoney; }
+    BuildType buildType() const { return m_buildType; }
+    /// This line's floor-info rows; position k prices the step from level k to k + 1.
+    const OrderedMap<int, const RefFloorInfo*>& floorInfoDic() const { return m_floorInfoDic; }
+    const std::vector<engine::Image*>& starList() const { return m_starList; }
+
+private:
+    void InitStarList();
+    void InitMsg();
+    void ClearMsg();
+    /// The stored level of this line's building (floors 0, the others 1 by default).
+    int ReadLevel() const;
+    int MaxLevel() const;
+
+    /// Price and figures of a floor line; false when a row is missing (logged).
+    bool FreshFloor();
+    /// Price and figures of a production building; false when a row is missing (logged).
+    bool FreshBuilding();
+    void FreshProgress();
+    void FreshImg();
+    bool FreshTxtInfo();
+    void FreshNextInfo();
+    void FreshBtn();
+    void LightStars();
+    void SetFill(float fill);
+    /// NeedCoin of this line's floor-info row at `position`; nothing (logged) when absent.
+    std::optional<int> FloorInfoPrice(int position) const;
+    /// NeedCoin of the floor-level row `level`; nothing (logged) when absent.
+    std::optional<int> FloorLevelPrice(int level) const;
+    void ShowWeapon(engine::Image* image, int n) const;
+    /// Hands a purchase to the analytics events ("LevelUp", "Build") with the new level.
+    void TrackPurchaseEvent(std::string_view eventName) const;
+
+    engine::GameObject* itemGO = nullptr;
+    int m_index = 0;
+    engine::Button* btnUpgrade = nullptr;
+    engine::Button* btnBuild = nullptr;
+    engine::Text* txtUpgradeCoin = nullptr;
+    engine::Text* txtBuildCoin = nullptr;
+    engine::Image* imgProgress = nullptr;
+    const RefBuild* refBuild = nullptr;
+    BuildType m_buildType = BuildType::Sword;
+    engine::Text* txtLv = nullptr;
+    int m_level = 0;
+    engine::GameObject* imgLock = nullptr;
+    engine::Text* txtEff = nullptr;
+    engine::Text* txtPrice = nullptr;
+    /// What the next step gives a floor (forging time, sale price); empty at the top level.
+    engine::Text* txtEffNext = nullptr;
+    engine::Text* txtPriceNext = nullptr;
+    engine::Image* imgWeapon = nullptr;
+    engine::Image* imgNextWeapon = nullptr;
+    engine::GameObject* imgWeaponChild = nullptr;
+    int m_needMoney = 0;
+    std::vector<engine::Image*> m_starList;
+    FactoryInfo* factoryInfo = nullptr;
+    OrderedMap<int, const RefFloorInfo*> m_floorInfoDic;
+    engine::ListenerId m_buildListener = 0;
+    engine::ListenerId m_upgradeListener = 0;
+};

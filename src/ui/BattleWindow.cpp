@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
+#include "core/StoredInt.h"
 #include "core/Util.h"
 #include "engine/Body2D.h"
 #include "engine/Camera.h"
@@ -100,6 +101,23 @@ void BattleWindow::SetExp(float value)
     LocalSave::SetFloat(EXP, value);
 }
 
+void BattleWindow::LoadLevelAndExp()
+{
+    const StoredInt level = StoredInt::Read(LEVEL, 1, 1, MAX_LEVEL);
+    if (level.inRange) {
+        SetLevel(level.value);
+    } else {
+        m_level = level.value;
+    }
+    const float stored = LocalSave::GetFloat(EXP, 0.0f);
+    if (std::isfinite(stored) && stored >= 0.0f && stored <= MAX_STORED_EXP) {
+        SetExp(stored);
+    } else {
+        engine::Log::Warning("Stored EXP = " + NumberText::FormatFloat(stored) + " is not a usable experience; using 0");
+        m_exp = 0.0f;
+    }
+}
+
 void BattleWindow::InitCtrl()
 {
     const engine::GameObject* self = &gameObject();
@@ -167,8 +185,7 @@ void BattleWindow::OnOpen()
     Send::SendMsg(SendType::OnGameStart);
     isOnBattle = true;
     FindUICamera();
-    SetLevel(LocalSave::GetInt(LEVEL, 1));
-    SetExp(LocalSave::GetFloat(EXP, 0.0f));
+    LoadLevelAndExp();
     InitOrderSlots();
     InitLevel();
     if (txtMoney != nullptr) {
@@ -185,7 +202,7 @@ void BattleWindow::InitLevel()
 
 void BattleWindow::EXPCheck()
 {
-    while (exp() > ExpSpan(Level())) {
+    while (exp() > ExpSpan(Level()) && Level() < MAX_LEVEL) {
         SetExp(exp() - ExpSpan(Level()));
         LevelUp();
     }
@@ -193,7 +210,7 @@ void BattleWindow::EXPCheck()
 
 void BattleWindow::LevelUp()
 {
-    SetLevel(Level() + 1);
+    SetLevel(StoredInt::Increment(Level(), MAX_LEVEL));
     FreshOrderSlots();
 }
 
@@ -255,7 +272,7 @@ std::string BattleWindow::CoinText(double coins, bool keepFraction)
     }
     const double limit = std::pow(10.0, COIN_DIGITS);
     int units = 0;
-    while (coins >= limit && std::isfinite(coins)) {
+    while (coins >= limit && std::isfinite(coins) && units < ToolMgr::Instance().UnitCount()) {
         coins /= 1000.0;
         ++units;
     }

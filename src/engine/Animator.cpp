@@ -200,12 +200,20 @@ void Animator::Advance(float deltaTime)
         return;
     }
     float to = m_time + deltaTime;
-    while (to >= clip->duration) {
+    if (to >= clip->duration) {
         FireEvents(*clip, m_time, clip->duration, false);
         if (playCount != m_playCount) {
             return;
         }
-        to -= clip->duration;
+        // Whole cycles inside one frame fire their events once; the remainder is where the
+        // clip stands, however long the frame was.
+        if (to >= 2.0f * clip->duration) {
+            FireEvents(*clip, 0.0f, clip->duration, false);
+            if (playCount != m_playCount) {
+                return;
+            }
+        }
+        to = std::fmod(to, clip->duration);
         m_time = 0.0f;
     }
     FireEvents(*clip, m_time, to, false);

@@ -8,9 +8,9 @@
 #include "engine/TextMetrics.h"
 #include "engine/TweenRunner.h"
 #include "engine/UIInput.h"
-#include "engine/World2D.h"
 #include "engine/UIRect.h"
 #include "engine/UIRoot.h"
+#include "engine/World2D.h"
 
 namespace engine {
 

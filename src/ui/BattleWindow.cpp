@@ -140,10 +140,10 @@ void BattleWindow::InitCtrl()
         synthesis->SetActive(false);
     }
     imgUpFinger = Util::GetChild(self, "Root/OrderBG/imgUpFinger");
-    InitTrayCtrl();
-    InitRefOrder();
     btnUpgrade = Util::GetChildControl<engine::Button>(self, "Root/btnUpgrade");
     upgradeFinger = Util::GetChild(self, "Root/btnUpgrade/UpgradeFinger");
+    InitTrayCtrl();
+    InitRefOrder();
 }
 
 void BattleWindow::InitMsg()

@@ -111,19 +111,17 @@ void Animator::Start()
 
 void Animator::Update() { Advance(Engine::Instance().GetTime().DeltaTime()); }
 
-const AnimationClip* Animator::CurrentClip() const
-{
-    auto it = m_states.find(m_current);
-    return it != m_states.end() ? &it->second : nullptr;
-}
+const AnimationClip* Animator::CurrentClip() const { return m_currentClip; }
 
 void Animator::Play(const std::string& state)
 {
-    if (m_states.count(state) == 0) {
+    auto it = m_states.find(state);
+    if (it == m_states.end()) {
         return;
     }
     CaptureRestPose();
     m_current = state;
+    m_currentClip = &it->second;
     m_time = 0.0f;
     ++m_playCount;
     // Back to the rest pose first, so a clip that leaves a channel alone shows it at rest.

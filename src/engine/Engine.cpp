@@ -24,17 +24,19 @@ std::unique_ptr<Engine>& Slot()
 
 } // namespace
 
-Engine& Engine::Instance()
+Engine& Engine::Create()
 {
     auto& slot = Slot();
     if (!slot) {
         slot.reset(new Engine());
     }
+    s_current = slot.get();
     return *slot;
 }
 
 void Engine::Reset()
 {
+    s_current = nullptr;
     Slot().reset();
     AppSettings::Reset();
 }

@@ -2,6 +2,7 @@
 
 #include "core/InstantiateMgr.h"
 #include "core/LocalSave.h"
+#include "core/OrderDemand.h"
 #include "core/StoredInt.h"
 #include "core/Util.h"
 #include "engine/Animator.h"
@@ -15,7 +16,6 @@
 #include "scene/FxEarnProxy.h"
 #include "scene/MoveProxy.h"
 #include "scene/TriggerProxy.h"
-#include "ui/BattleWindow.h"
 
 #include <algorithm>
 #include <limits>
@@ -186,7 +186,7 @@ void FloorView::CreateProduct()
 
 void FloorView::FinishCheck()
 {
-    if (BattleWindow::OrderCheckOpen(m_floorType)) {
+    if (OrderDemand::Wanted(m_floorType)) {
         return;
     }
     if (m_floorInfo != nullptr) {

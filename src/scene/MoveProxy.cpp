@@ -1,11 +1,11 @@
 #include "scene/MoveProxy.h"
 
 #include "core/InstantiateMgr.h"
+#include "core/OrderDemand.h"
 #include "core/Send.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
-#include "ui/BattleWindow.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void MoveProxy::Arrive(const engine::Vec3& position)
     RunAction();
     if (floorType == FloorType::empty) {
         Recycle();
-    } else if (BattleWindow::OrderCheckOpen(floorType)) {
+    } else if (OrderDemand::Wanted(floorType)) {
         isMoveUp = true;
         upOffset = engine::Vec3(position.x, position.y + offsetY, position.z);
     } else {
@@ -96,7 +96,7 @@ void MoveProxy::MoveUp()
         return;
     }
     isMoveUp = false;
-    if (BattleWindow::OrderCheckOpen(floorType)) {
+    if (OrderDemand::Wanted(floorType)) {
         Send::SendMsg(SendType::GetWeapon, {floorType, WeaponLevel(level)});
         if (disFX != nullptr) {
             disFX->transform().SetPosition(position);

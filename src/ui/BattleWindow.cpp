@@ -4,6 +4,7 @@
 #include "core/InstantiateMgr.h"
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
+#include "core/OrderDemand.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "core/StoredInt.h"
@@ -120,6 +121,7 @@ void BattleWindow::LoadLevelAndExp()
 
 void BattleWindow::InitCtrl()
 {
+    OrderDemand::Install(&BattleWindow::OrderCheckOpen);
     const engine::GameObject* self = &gameObject();
     imgEXP = Util::GetChildControl<engine::Image>(self, "Root/imgEXP/imgEXP");
     txtLevel = Util::GetChildControl<engine::Text>(self, "Root/imgEXP/txtLevel");

@@ -103,6 +103,7 @@ public:
     /// (SpawnPosListCheck) and some slot wants the type.
     bool OrderCheck(FloorType type);
     /// OrderCheck of the main screen while it is open; false otherwise (nothing wants a weapon).
+    /// Installed as the order demand the floors and the weapon mover ask.
     static bool OrderCheckOpen(FloorType type);
 
     /// Sends the tray weapons of `type` that the first wanting slot can take (one level below

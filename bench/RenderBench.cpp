@@ -1,16 +1,19 @@
 // Frame time of the window renderer (run it on a display; scripts/render_bench.sh uses
 // Xvfb): the full factory (five floors at level 20, every tunnel, minecar and the horse
 // cart, after a game minute) against the same window drawing an empty scene (the camera
-// only). Only Draw() is timed; the game ticks between frames are not.
+// only). Only Draw() is timed; the game ticks between frames are not. The draw calls per
+// frame are counted too.
 #include "app/FrontEnd.h"
 #include "app/GameSession.h"
 #include "engine/Engine.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/Prefab.h"
 #include "engine/Scene.h"
+#include "render/GpuMesh.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -33,6 +36,7 @@ std::unique_ptr<engine::PreferenceStore> FullFactorySave()
 /// Times Draw() over the frames of `state`, ticking the game untimed between them.
 void DrawFrames(benchmark::State& state, FrontEnd& window, bool tick)
 {
+    const std::uint64_t callsBefore = render::GpuMesh::DrawCalls();
     for (auto _ : state) {
         state.PauseTiming();
         window.PumpEvents();
@@ -42,6 +46,8 @@ void DrawFrames(benchmark::State& state, FrontEnd& window, bool tick)
         state.ResumeTiming();
         window.Draw();
     }
+    const auto calls = static_cast<double>(render::GpuMesh::DrawCalls() - callsBefore);
+    state.counters["draw_calls"] = calls / static_cast<double>(state.iterations());
     state.counters["objects"] = static_cast<double>(engine::Engine::Instance().GetScene().ObjectCount());
 }
 

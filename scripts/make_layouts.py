@@ -308,6 +308,47 @@ def setting_window():
     return window("SettingWindow", info, [root])
 
 
+# ---------------------------------------------------------------- order board
+
+ORDER_CARD_Y = [390, 0, -390]
+
+
+def order_card(index):
+    number = node("number", rect((130, 56), (-110, -118)), image("num_badge", raycast=False), children=[
+        label("txtNum", "0", 40, box=(130, 56))])
+    reward = node("Reward", rect((440, 70), (230, -20)), children=[
+        node("imgEXP", rect((64, 64), (-190, 0)), image("exp", raycast=False)),
+        label("txtEXP", "0", 44, (-85, 0), (130, 64), "#2F6FD0", align="MiddleLeft"),
+        node("imgCoin", rect((64, 64), (10, 0)), image("coin", raycast=False)),
+        label("txtCoin", "0", 44, (150, 0), (200, 64), BROWN, align="MiddleLeft"),
+    ])
+    accept = node("btnAccept", rect((230, 92), (325, -120)), image("btn_green"), {"type": "Button"}, children=[
+        label("Text", "ACCEPT", 40, (0, 3), (210, 80))])
+    return node("Card%d" % index, rect((940, 360), (0, ORDER_CARD_Y[index])), image("popup_wide"), children=[
+        node("buyers", rect((220, 220), (-330, 0)), image("buyers/1", raycast=False)),
+        node("imgWeapon", rect((170, 170), (-110, 40)), image("order/Sword-2", raycast=False)),
+        number,
+        label("txtTitle", "Purchase:Sword", 46, (230, 115), (440, 64), BROWN, align="MiddleLeft"),
+        label("txtContent", "LV2 Sword x5", 40, (230, 55), (440, 60), "#8A6A3A", align="MiddleLeft"),
+        reward,
+        accept,
+    ])
+
+
+def order_window():
+    background = node("background", rect((1020, 1460), (0, -20)), image("popup"), children=[
+        node("ribbon", rect((800, 150), (0, 700)), image("ribbon", raycast=False), children=[
+            label("txtTitle", "ORDERS", 60, (0, 6), (700, 90))]),
+        node("Order", rect((940, 1200), (0, -40)), children=[order_card(i) for i in range(3)]),
+        label("txtEmpty", "No buyer wants anything yet.", 48, (0, 0), (900, 120), BROWN),
+        node("btnClose", rect((110, 110), (470, 690)), image("btn_close"), {"type": "Button"}),
+    ])
+    root = node("Root", rect(stretch=True), children=[background])
+    info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
+                       mask=True, group=2)
+    return window("OrderWindow", info, [root])
+
+
 # ---------------------------------------------------------------- upgrade window
 
 MUTED = "#8A6A3A"
@@ -416,6 +457,8 @@ def upgrade_window():
     info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
                        mask=True)
     return window("UpgradeWindow", info, [root])
+
+
 # ---------------------------------------------------------------- test ads
 
 def ad_overlay():
@@ -453,6 +496,7 @@ def main():
     write("Win_LoadingWindow", loading_window())
     write("Win_MainWindow", main_window())
     write("Win_SettingWindow", setting_window())
+    write("Win_OrderWindow", order_window())
     write("Win_UpgradeWindow", upgrade_window())
     write("Prefab/AdOverlay", ad_overlay())
     for type_name, columns, rows, offset in WEAPON_SHAPES:

@@ -1,5 +1,7 @@
 #include "render/GpuMesh.h"
 
+#include "render/InstanceBuffer.h"
+
 #include <cstddef>
 
 namespace render {
@@ -7,6 +9,8 @@ namespace render {
 namespace {
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+std::uint64_t g_drawCalls = 0;
 
 } // namespace
 
@@ -58,7 +62,21 @@ void GpuMesh::Draw() const
     }
     glBindVertexArray(m_vao);
     glDrawArrays(GL_TRIANGLES, 0, m_count);
+    ++g_drawCalls;
 }
+
+void GpuMesh::DrawInstanced(const InstanceBuffer& instances, size_t first, size_t count) const
+{
+    if (m_count == 0 || count == 0) {
+        return;
+    }
+    glBindVertexArray(m_vao);
+    instances.Attach(first);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, m_count, static_cast<GLsizei>(count));
+    ++g_drawCalls;
+}
+
+std::uint64_t GpuMesh::DrawCalls() { return g_drawCalls; }
 
 void GpuMesh::Destroy()
 {

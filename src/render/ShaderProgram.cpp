@@ -16,16 +16,40 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uMvp;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vTint;
 void main()
 {
     gl_Position = uMvp * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormal;
     vUv = aUv;
     vColor = aColor;
+    vTint = vec4(1.0);
+}
+)";
+
+// The same, with the transforms and the colour read per instance.
+const char* const INSTANCED_VERTEX_SOURCE = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iMvp;
+layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iColor;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vTint;
+void main()
+{
+    gl_Position = iMvp * vec4(aPosition, 1.0);
+    vNormal = iNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vTint = iColor;
 }
 )";
 
@@ -33,6 +57,7 @@ const char* const FRAGMENT_SOURCE = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vTint;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uLit;
@@ -40,7 +65,7 @@ uniform vec3 uLight;
 out vec4 fragColor;
 void main()
 {
-    vec4 color = uColor * vColor * texture(uTexture, vUv);
+    vec4 color = uColor * vTint * vColor * texture(uTexture, vUv);
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, uLight), 0.0);
@@ -73,9 +98,9 @@ GLuint ShaderProgram::Compile(GLenum kind, const char* source)
     return shader;
 }
 
-bool ShaderProgram::Create()
+bool ShaderProgram::Create(Vertices vertices)
 {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, VERTEX_SOURCE);
+    GLuint vertex = Compile(GL_VERTEX_SHADER, vertices == Vertices::Instanced ? INSTANCED_VERTEX_SOURCE : VERTEX_SOURCE);
     GLuint fragment = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SOURCE);
     if (vertex == 0 || fragment == 0) {
         glDeleteShader(vertex);
@@ -98,7 +123,6 @@ bool ShaderProgram::Create()
         return false;
     }
     m_mvp = glGetUniformLocation(m_program, "uMvp");
-    m_normalMatrix = glGetUniformLocation(m_program, "uNormalMatrix");
     m_color = glGetUniformLocation(m_program, "uColor");
     m_lit = glGetUniformLocation(m_program, "uLit");
     m_light = glGetUniformLocation(m_program, "uLight");
@@ -121,12 +145,6 @@ void ShaderProgram::Use() const
 }
 
 void ShaderProgram::SetMvp(const engine::Mat4& mvp) const { glUniformMatrix4fv(m_mvp, 1, GL_FALSE, glm::value_ptr(mvp)); }
-
-void ShaderProgram::SetModel(const engine::Mat4& model) const
-{
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix3fv(m_normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-}
 
 void ShaderProgram::SetColor(const engine::Vec4& color) const { glUniform4fv(m_color, 1, glm::value_ptr(color)); }
 

@@ -28,7 +28,10 @@ void LogSdlError(const std::string& what) { engine::Log::Error("render: " + what
 
 } // namespace
 
-WindowFrontEnd::WindowFrontEnd() : m_world(m_shader, m_meshes, m_sprites, m_texts), m_ui(m_shader, m_sprites, m_texts) {}
+WindowFrontEnd::WindowFrontEnd()
+    : m_world(m_shader, m_instancedShader, m_meshes, m_sprites, m_texts), m_ui(m_shader, m_sprites, m_texts)
+{
+}
 
 WindowFrontEnd::~WindowFrontEnd() { Close(); }
 
@@ -76,7 +79,8 @@ bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
 
 bool WindowFrontEnd::CreateResources()
 {
-    if (!m_shader.Create()) {
+    if (!m_shader.Create(ShaderProgram::Vertices::PerDraw) ||
+        !m_instancedShader.Create(ShaderProgram::Vertices::Instanced)) {
         return false;
     }
     m_meshes.Create();
@@ -210,6 +214,7 @@ void WindowFrontEnd::Close()
         m_texts.Close();
         m_sprites.Destroy();
         m_meshes.Destroy();
+        m_instancedShader.Destroy();
         m_shader.Destroy();
         SDL_GL_DeleteContext(m_context);
         m_context = nullptr;

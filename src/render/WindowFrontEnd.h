@@ -56,6 +56,7 @@ private:
     /// 1 sleep allowed, 0 kept awake, -1 not applied yet.
     int m_screenSleep = -1;
     ShaderProgram m_shader;
+    ShaderProgram m_instancedShader;
     PrimitiveMeshes m_meshes;
     SpriteCache m_sprites;
     TextCache m_texts;

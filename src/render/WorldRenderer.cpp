@@ -54,13 +54,17 @@ void AddQuad(std::vector<Vertex>& out, const Vec3& centre, const Vec3& halfRight
 
 } // namespace
 
-WorldRenderer::WorldRenderer(const ShaderProgram& shader, const PrimitiveMeshes& meshes, SpriteCache& sprites,
-                             TextCache& texts)
-    : m_shader(shader), m_meshes(meshes), m_sprites(sprites), m_texts(texts)
+WorldRenderer::WorldRenderer(const ShaderProgram& shader, const ShaderProgram& instancedShader,
+                             const PrimitiveMeshes& meshes, SpriteCache& sprites, TextCache& texts)
+    : m_shader(shader), m_instancedShader(instancedShader), m_meshes(meshes), m_sprites(sprites), m_texts(texts)
 {
 }
 
-void WorldRenderer::Destroy() { m_stream.Destroy(); }
+void WorldRenderer::Destroy()
+{
+    m_instances.Destroy();
+    m_stream.Destroy();
+}
 
 void WorldRenderer::Draw(float aspect)
 {
@@ -83,19 +87,12 @@ void WorldRenderer::Draw(float aspect)
     }
 
     glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    m_shader.Use();
-    m_shader.SetLightDirection(TOWARD_LIGHT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_sprites.White().id);
-    m_shader.SetLit(true);
-    DrawShapes(m_opaque);
+    DrawShapes();
 
     glDepthMask(GL_FALSE);
-    std::sort(m_transparent.begin(), m_transparent.end(),
-              [](const ShapeDraw& a, const ShapeDraw& b) { return a.depth > b.depth; });
-    DrawShapes(m_transparent);
-
+    m_shader.Use();
     m_shader.SetLit(false);
     m_shader.SetMvp(m_viewProjection);
     m_shader.SetColor(engine::COLOR_WHITE);
@@ -178,7 +175,7 @@ void WorldRenderer::AddShape(const GpuMesh& mesh, const Mat4& model, const Color
     if (color.a <= 0.0f) {
         return;
     }
-    ShapeDraw draw{&mesh, model, color, 0.0f};
+    DrawBatcher::Shape draw{&mesh, model, color, 0.0f};
     if (color.a < 1.0f) {
         draw.depth = Depth(Vec3(model[3]));
         m_transparent.push_back(draw);
@@ -224,13 +221,33 @@ void WorldRenderer::CollectParticles(const engine::ParticleSystem& particles)
     }
 }
 
-void WorldRenderer::DrawShapes(const std::vector<ShapeDraw>& shapes) const
+void WorldRenderer::DrawShapes()
 {
-    for (const ShapeDraw& draw : shapes) {
-        m_shader.SetMvp(m_viewProjection * draw.model);
-        m_shader.SetModel(draw.model);
-        m_shader.SetColor(draw.color);
-        draw.mesh->Draw();
+    std::sort(m_transparent.begin(), m_transparent.end(),
+              [](const DrawBatcher::Shape& a, const DrawBatcher::Shape& b) { return a.depth > b.depth; });
+    m_batcher.Clear();
+    m_batcher.AddGrouped(m_opaque, m_viewProjection);
+    const size_t opaqueBatches = m_batcher.Batches().size();
+    m_batcher.AddInOrder(m_transparent, m_viewProjection);
+    if (m_batcher.Batches().empty()) {
+        return;
+    }
+    m_instances.Fill(m_batcher.Instances());
+    m_instancedShader.Use();
+    m_instancedShader.SetLightDirection(TOWARD_LIGHT);
+    m_instancedShader.SetLit(true);
+    m_instancedShader.SetColor(engine::COLOR_WHITE);
+    glDepthMask(GL_TRUE);
+    DrawBatches(0, opaqueBatches);
+    glDepthMask(GL_FALSE);
+    DrawBatches(opaqueBatches, m_batcher.Batches().size());
+}
+
+void WorldRenderer::DrawBatches(size_t first, size_t end) const
+{
+    for (size_t i = first; i < end; ++i) {
+        const DrawBatcher::Batch& batch = m_batcher.Batches()[i];
+        batch.mesh->DrawInstanced(m_instances, batch.first, batch.count);
     }
 }
 

@@ -3,12 +3,15 @@
 // tinted by the Animators on it and above it), every open SplinePath as a thin rail, the live
 // particles as camera-facing squares and TextMeshes as labels drawn over the geometry
 // (camera-facing unless a label says otherwise). Subtrees
-// under a UIRoot belong to the interface pass and are skipped.
+// under a UIRoot belong to the interface pass and are skipped. Shapes and rail segments are
+// drawn as one instanced draw per mesh and pass (DrawBatcher).
 //
 // Life cycle: made once a GL context is current; Draw() every frame; Destroy() before
 // the context goes away. Holds references to the shared GL resources it is given.
 
+#include "render/DrawBatcher.h"
 #include "render/GpuMesh.h"
+#include "render/InstanceBuffer.h"
 
 #include "engine/Color.h"
 #include "engine/VectorMath.h"
@@ -33,19 +36,15 @@ class TextCache;
 
 class WorldRenderer {
 public:
-    WorldRenderer(const ShaderProgram& shader, const PrimitiveMeshes& meshes, SpriteCache& sprites, TextCache& texts);
+    /// `shader` draws particles and labels, `instancedShader` the shapes.
+    WorldRenderer(const ShaderProgram& shader, const ShaderProgram& instancedShader, const PrimitiveMeshes& meshes,
+                  SpriteCache& sprites, TextCache& texts);
 
     void Destroy();
     /// Draws the engine's scene through Camera::Main(); nothing without a camera.
     void Draw(float aspect);
 
 private:
-    struct ShapeDraw {
-        const GpuMesh* mesh;
-        engine::Mat4 model;
-        engine::Color color;
-        float depth;
-    };
     struct TextDraw {
         const engine::TextMesh* text;
         engine::Color color;
@@ -57,23 +56,27 @@ private:
     void AddShape(const GpuMesh& mesh, const engine::Mat4& model, const engine::Color& color);
     void CollectPath(const engine::SplinePath& path);
     void CollectParticles(const engine::ParticleSystem& particles);
-    void DrawShapes(const std::vector<ShapeDraw>& shapes) const;
+    void DrawShapes();
+    void DrawBatches(size_t first, size_t end) const;
     void DrawTexts();
     void DrawText(const TextDraw& draw);
     float Depth(const engine::Vec3& world) const;
 
     const ShaderProgram& m_shader;
+    const ShaderProgram& m_instancedShader;
     const PrimitiveMeshes& m_meshes;
     SpriteCache& m_sprites;
     TextCache& m_texts;
     GpuMesh m_stream;
+    InstanceBuffer m_instances;
+    DrawBatcher m_batcher;
 
     engine::Mat4 m_viewProjection{1.0f};
     engine::Mat4 m_view{1.0f};
     engine::Vec3 m_cameraRight{1.0f, 0.0f, 0.0f};
     engine::Vec3 m_cameraUp{0.0f, 1.0f, 0.0f};
-    std::vector<ShapeDraw> m_opaque;
-    std::vector<ShapeDraw> m_transparent;
+    std::vector<DrawBatcher::Shape> m_opaque;
+    std::vector<DrawBatcher::Shape> m_transparent;
     std::vector<TextDraw> m_textDraws;
     std::vector<Vertex> m_particleVertices;
 };

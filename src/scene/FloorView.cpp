@@ -2,6 +2,7 @@
 
 #include "core/InstantiateMgr.h"
 #include "core/LocalSave.h"
+#include "core/OrderDemand.h"
 #include "core/StoredInt.h"
 #include "core/Util.h"
 #include "engine/Animator.h"
@@ -14,7 +15,6 @@
 #include "factory/FloorInfo.h"
 #include "scene/FxEarnProxy.h"
 #include "scene/MoveProxy.h"
-#include "scene/OrderCheckSeam.h"
 #include "scene/TriggerProxy.h"
 
 #include <algorithm>
@@ -186,7 +186,7 @@ void FloorView::CreateProduct()
 
 void FloorView::FinishCheck()
 {
-    if (OrderCheckSeam::OrderCheck(m_floorType)) {
+    if (OrderDemand::Wanted(m_floorType)) {
         return;
     }
     if (m_floorInfo != nullptr) {

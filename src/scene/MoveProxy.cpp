@@ -1,8 +1,7 @@
 #include "scene/MoveProxy.h"
 
-#include "scene/OrderCheckSeam.h"
-
 #include "core/InstantiateMgr.h"
+#include "core/OrderDemand.h"
 #include "core/Send.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -80,7 +79,7 @@ void MoveProxy::Arrive(const engine::Vec3& position)
     RunAction();
     if (floorType == FloorType::empty) {
         Recycle();
-    } else if (OrderCheckSeam::OrderCheck(floorType)) {
+    } else if (OrderDemand::Wanted(floorType)) {
         isMoveUp = true;
         upOffset = engine::Vec3(position.x, position.y + offsetY, position.z);
     } else {
@@ -97,7 +96,7 @@ void MoveProxy::MoveUp()
         return;
     }
     isMoveUp = false;
-    if (OrderCheckSeam::OrderCheck(floorType)) {
+    if (OrderDemand::Wanted(floorType)) {
         Send::SendMsg(SendType::GetWeapon, {floorType, WeaponLevel(level)});
         if (disFX != nullptr) {
             disFX->transform().SetPosition(position);

@@ -4,6 +4,7 @@
 #include "core/InstantiateMgr.h"
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
+#include "core/OrderDemand.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "core/StoredInt.h"
@@ -20,7 +21,13 @@
 #include "engine/UIRect.h"
 #include "engine/UIRoot.h"
 #include "factory/CurrencyMgr.h"
+#include "factory/FactoryMgr.h"
+#include "refdata/RefOrder.h"
+#include "scene/FXMgr.h"
 #include "services/AdsManager.h"
+#include "ui/AddOrderProxy.h"
+#include "ui/OrderProxy.h"
+#include "ui/OrderValue.h"
 #include "ui/UpgradeWindow.h"
 #include "ui/WeaponShape.h"
 
@@ -28,6 +35,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -44,7 +52,41 @@ std::string WholeText(double value)
     return error == std::errc() ? std::string(digits.data(), end) : "0";
 }
 
+/// A floor's weapon type from a payload element: a FloorType, or a floor's BuildType or
+/// number (0 to 4, the same values). Logs the mismatch and gives nothing otherwise.
+std::optional<FloorType> ReadFloorType(const Payload& objs, size_t index, std::string_view listener)
+{
+    std::optional<int> value;
+    if (index < objs.size()) {
+        if (const FloorType* type = std::get_if<FloorType>(&objs[index])) {
+            return *type;
+        }
+        if (const BuildType* build = std::get_if<BuildType>(&objs[index])) {
+            value = static_cast<int>(*build);
+        } else if (const int* number = std::get_if<int>(&objs[index])) {
+            value = *number;
+        }
+    }
+    if (value && *value >= 0 && *value < static_cast<int>(FloorType::empty)) {
+        return static_cast<FloorType>(*value);
+    }
+    engine::Log::Error(std::string(listener) + ": payload element " + std::to_string(index) + " is not a floor type");
+    return std::nullopt;
+}
+
+/// Orders a floor of `floorLevel` fills with its own output: weapons of tray level floorLevel / 5.
+constexpr int FLOOR_LEVELS_PER_WEAPON_LEVEL = 5;
+constexpr int MAX_FLOOR_LEVEL = 20;
+/// Seconds a weapon waits in the tray before flying to its slot.
+constexpr float GET_MOVE_DELAY = 0.5f;
+/// Seconds between two leftover sales.
+constexpr float RECOVERY_DELAY = 0.1f;
+
 } // namespace
+
+BattleWindow::BattleWindow() = default;
+
+BattleWindow::~BattleWindow() = default;
 
 float BattleWindow::ExpSpan(int level) { return static_cast<float>(PER_ADD_EXP * level + BASE_EXP - 1); }
 
@@ -79,6 +121,7 @@ void BattleWindow::LoadLevelAndExp()
 
 void BattleWindow::InitCtrl()
 {
+    OrderDemand::Install(&BattleWindow::OrderCheckOpen);
     const engine::GameObject* self = &gameObject();
     imgEXP = Util::GetChildControl<engine::Image>(self, "Root/imgEXP/imgEXP");
     txtLevel = Util::GetChildControl<engine::Text>(self, "Root/imgEXP/txtLevel");
@@ -102,6 +145,7 @@ void BattleWindow::InitCtrl()
     btnUpgrade = Util::GetChildControl<engine::Button>(self, "Root/btnUpgrade");
     upgradeFinger = Util::GetChild(self, "Root/btnUpgrade/UpgradeFinger");
     InitTrayCtrl();
+    InitRefOrder();
 }
 
 void BattleWindow::InitMsg()
@@ -112,6 +156,9 @@ void BattleWindow::InitMsg()
     }
     Send::RegisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
     Send::RegisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
+    Send::RegisterMsg(SendType::FreshAddOrder, BroadcastCallBack::Bind(this, &BattleWindow::FreshAddOrder));
+    Send::RegisterMsg(SendType::FinishCheck, BroadcastCallBack::Bind(this, &BattleWindow::FinishCheck));
+    Send::RegisterMsg(SendType::FloorUpgradeCheck, BroadcastCallBack::Bind(this, &BattleWindow::FloorUpgradeCheck));
     if (btnUP != nullptr) {
         m_upListener = btnUP->AddListener([this] { OnUPClick(); });
     }
@@ -126,6 +173,9 @@ void BattleWindow::ClearMsg()
     }
     Send::UnregisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
     Send::UnregisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
+    Send::UnregisterMsg(SendType::FreshAddOrder, BroadcastCallBack::Bind(this, &BattleWindow::FreshAddOrder));
+    Send::UnregisterMsg(SendType::FinishCheck, BroadcastCallBack::Bind(this, &BattleWindow::FinishCheck));
+    Send::UnregisterMsg(SendType::FloorUpgradeCheck, BroadcastCallBack::Bind(this, &BattleWindow::FloorUpgradeCheck));
     if (btnUP != nullptr) {
         btnUP->RemoveListener(m_upListener);
     }
@@ -138,6 +188,7 @@ void BattleWindow::OnOpen()
     isOnBattle = true;
     FindUICamera();
     LoadLevelAndExp();
+    InitOrderSlots();
     InitLevel();
     if (txtMoney != nullptr) {
         txtMoney->SetText(CoinText(CurrencyMgr::Instance().Coin(), true));
@@ -159,7 +210,11 @@ void BattleWindow::EXPCheck()
     }
 }
 
-void BattleWindow::LevelUp() { SetLevel(StoredInt::Increment(Level(), MAX_LEVEL)); }
+void BattleWindow::LevelUp()
+{
+    SetLevel(StoredInt::Increment(Level(), MAX_LEVEL));
+    FreshOrderSlots();
+}
 
 void BattleWindow::FreshLevelView()
 {
@@ -391,7 +446,7 @@ void BattleWindow::GetWeapon(const Payload& objs)
     auto info = std::make_shared<WeaponInfo>(item, *type, *level);
     weaponList.push_back(info);
     m_grid.Enter(info, column);
-    // The arrival ends here; the order slots are offered the weapon next (FreshOrder).
+    FreshOrder(*type);
 }
 
 engine::Routine BattleWindow::CoRemoveCheckPos(int column)
@@ -548,7 +603,7 @@ void BattleWindow::Merge(engine::Transform* target, int level)
     for (size_t index = 0; index < weaponList.size(); ++index) {
         if (weaponList[index]->trans == target) {
             ++weaponList[index]->level;
-            // The merged weapon is offered to the order slots here (FreshOrder).
+            FreshOrder(weaponList[index]->floorType);
         }
     }
     getWeapon = nullptr;
@@ -556,4 +611,205 @@ void BattleWindow::Merge(engine::Transform* target, int level)
     if (engine::GameObject* finger = Util::GetChild(&gameObject(), "Root/OrderBG/imgFinger")) {
         finger->SetActive(false);
     }
+}
+
+// ---------------------------------------------------------------- order slots
+
+void BattleWindow::InitRefOrder()
+{
+    for (const auto& [id, record] : RefOrder::cacheMap) {
+        refOrderDic.TryInsert(id, &record);
+    }
+}
+
+void BattleWindow::InitOrderSlots()
+{
+    if (imgOrderBG == nullptr) {
+        return;
+    }
+    const engine::Transform& row = imgOrderBG->GetTransform();
+    for (int i = 0; i < row.ChildCount(); ++i) {
+        if (orderDic.Contains(i)) {
+            continue;
+        }
+        AddOrderProxy& slot = *orderDic.Insert(i, std::make_unique<AddOrderProxy>(&row.GetChild(i)->gameObject(), i));
+        const std::string text = LocalSave::GetString(OrderProxy::SlotKey(i), "");
+        if (!text.empty()) {
+            GiveStoredOrder(slot, std::nullopt, text);
+        }
+    }
+}
+
+void BattleWindow::GiveStoredOrder(AddOrderProxy& slot, std::optional<int> orderID, const std::string& text)
+{
+    const std::optional<OrderValue> value = OrderValue::Parse(text);
+    const RefOrder* const* order = value ? refOrderDic.Find(orderID.value_or(value->orderID)) : nullptr;
+    if (!value || order == nullptr) {
+        engine::Log::Warning(OrderProxy::SlotKey(slot.index) + " = \"" + text +
+                             "\" is not an order of the table; the slot stays free");
+        return;
+    }
+    slot.SetData(**order, *value);
+}
+
+void BattleWindow::FreshAddOrder(const Payload& objs)
+{
+    const std::optional<int> orderID = PayloadReader::Read<int>(objs, 0, "FreshAddOrder");
+    const std::optional<int> slotIndex = PayloadReader::Read<int>(objs, 1, "FreshAddOrder");
+    const std::optional<std::string> text = PayloadReader::Read<std::string>(objs, 2, "FreshAddOrder");
+    if (!orderID || !slotIndex || !text) {
+        return;
+    }
+    std::unique_ptr<AddOrderProxy>* slot = orderDic.Find(*slotIndex);
+    if (slot == nullptr) {
+        engine::Log::Warning("FreshAddOrder: no order slot " + std::to_string(*slotIndex));
+        return;
+    }
+    GiveStoredOrder(**slot, *orderID, *text);
+}
+
+void BattleWindow::FreshOrderSlots()
+{
+    for (auto& [index, slot] : orderDic) {
+        slot->Fresh();
+    }
+}
+
+bool BattleWindow::OrderCheck(FloorType type)
+{
+    SpawnPosListCheck(type);
+    if (isFull()) {
+        return false;
+    }
+    return std::any_of(orderDic.begin(), orderDic.end(),
+                       [type](const auto& entry) { return entry.second->needType == type; });
+}
+
+bool BattleWindow::OrderCheckOpen(FloorType type)
+{
+    const std::vector<std::string>& open = WindowMgr::Instance().OpenList();
+    if (std::find(open.begin(), open.end(), TYPE_NAME) == open.end()) {
+        return false;
+    }
+    BattleWindow* main = Instance();
+    return main != nullptr && main->OrderCheck(type);
+}
+
+void BattleWindow::FloorUpgradeCheck(const Payload& objs)
+{
+    const std::optional<FloorType> type = ReadFloorType(objs, 0, "FloorUpgradeCheck");
+    const std::optional<int> floorLevel = PayloadReader::Read<int>(objs, 1, "FloorUpgradeCheck");
+    if (!type || !floorLevel || *floorLevel == MAX_FLOOR_LEVEL) {
+        return;
+    }
+    const int filledLevel = *floorLevel / FLOOR_LEVELS_PER_WEAPON_LEVEL + 1;
+    for (auto& [index, slot] : orderDic) {
+        if (slot->needType == *type && slot->refOrder != nullptr && slot->refOrder->level == filledLevel) {
+            slot->isFinish(false);
+        }
+    }
+}
+
+void BattleWindow::FreshOrder(FloorType type)
+{
+    for (auto& [index, slot] : orderDic) {
+        if (slot->needType != type || slot->refOrder == nullptr) {
+            continue;
+        }
+        bool sent = false;
+        for (size_t k = 0; k < weaponList.size();) {
+            const std::shared_ptr<WeaponInfo> candidate = weaponList[k];
+            if (candidate->floorType != type || candidate->level + 1 != slot->refOrder->level ||
+                slot->WeaponNum >= slot->needNum || IsHeld(*candidate)) {
+                ++k;
+                continue;
+            }
+            ++slot->WeaponNum;
+            weaponList.erase(weaponList.begin() + static_cast<std::ptrdiff_t>(k));
+            coGetMoveDelay = CoDelegator::Instance().StartCoroutine(COGetMoveDelay(slot.get(), candidate));
+            sent = true;
+        }
+        if (sent) {
+            return;
+        }
+    }
+}
+
+engine::Routine BattleWindow::COGetMoveDelay(AddOrderProxy* slot, std::shared_ptr<WeaponInfo> weaponInfo)
+{
+    const int serial = slot->OrderSerial();
+    co_await engine::Wait(GET_MOVE_DELAY);
+    const engine::Vec3 from = weaponInfo->trans != nullptr ? weaponInfo->trans->Position() : slot->Position();
+    FXMgr::Instance().ShowSynFX("Syn", from, slot->Position(), [slot, serial] {
+        if (slot->OrderSerial() == serial) {
+            slot->FreshNum(1);
+        }
+    });
+    RecycleWeapon(*weaponInfo);
+}
+
+void BattleWindow::FinishCheck(const Payload& objs)
+{
+    const std::optional<FloorType> type = PayloadReader::Read<FloorType>(objs, 0, "FinishCheck");
+    const std::optional<int> level = PayloadReader::Read<int>(objs, 1, "FinishCheck");
+    if (!type || !level) {
+        return;
+    }
+    const bool wanted = std::any_of(orderDic.begin(), orderDic.end(),
+                                    [type](const auto& entry) { return entry.second->needType == *type; });
+    if (!wanted) {
+        coRecoveryWeaponDelay = CoDelegator::Instance().StartCoroutine(CORecoveryWeaponDelay(*type));
+        return;
+    }
+    for (size_t k = 0; k < weaponList.size();) {
+        const std::shared_ptr<WeaponInfo> leftover = weaponList[k];
+        if (leftover->floorType != *type || leftover->level + 1 != *level || IsHeld(*leftover)) {
+            ++k;
+            continue;
+        }
+        if (leftover->trans != nullptr) {
+            Send::SendMsg(SendType::PlayFX, {std::string("Coin"), leftover->trans->Position()});
+        }
+        RecycleWeapon(*leftover);
+        weaponList.erase(weaponList.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+}
+
+engine::Routine BattleWindow::CORecoveryWeaponDelay(FloorType type)
+{
+    for (size_t k = 0; k < weaponList.size();) {
+        const std::shared_ptr<WeaponInfo> leftover = weaponList[k];
+        if (leftover->floorType != type || IsHeld(*leftover)) {
+            ++k;
+            continue;
+        }
+        if (leftover->trans != nullptr) {
+            Send::SendMsg(SendType::PlayFX, {std::string("Coin"), leftover->trans->Position()});
+        }
+        CurrencyMgr& currency = CurrencyMgr::Instance();
+        currency.SetCoin(currency.Coin() + FactoryMgr::Instance().GetFloorCoin(leftover->level * FLOOR_LEVELS_PER_WEAPON_LEVEL));
+        RecycleWeapon(*leftover);
+        weaponList.erase(weaponList.begin() + static_cast<std::ptrdiff_t>(k));
+        co_await engine::Wait(RECOVERY_DELAY);
+        // The list may have changed during the wait: walk it again from the front.
+        k = 0;
+    }
+}
+
+void BattleWindow::RecycleWeapon(const WeaponInfo& weaponInfo)
+{
+    engine::GameObject* item = weaponInfo.itemGO;
+    if (item == nullptr) {
+        return;
+    }
+    if (engine::Transform* image = item->GetTransform().GetChild(weaponInfo.level)) {
+        image->gameObject().SetActive(false);
+    }
+    RemoveWeaponInfo(item);
+    InstantiateMgr::Instance().RecoveryObject(item);
+}
+
+bool BattleWindow::IsHeld(const WeaponInfo& weaponInfo) const
+{
+    return getWeapon != nullptr && weaponInfo.trans == getWeapon;
 }

@@ -16,7 +16,13 @@
 // model; the weapon falls and piles up under the 2D physics. Update starts with the tray
 // input (pick on press, drag while held, merge or drop-back on release) and ends with
 // the drop-back, after the panel has moved.
+//
+// The order slots: InitCtrl copies the order table (refOrderDic); OnOpen makes one
+// AddOrderProxy per child of the slot row and gives each its stored order, before the
+// level-ups, which refresh every slot. Each arrival and merge offers the tray to the slots
+// (FreshOrder); a completed order's leftovers are cleared on FinishCheck.
 
+#include "core/OrderedMap.h"
 #include "core/Payload.h"
 #include "engine/Button.h"
 #include "engine/Routine.h"
@@ -41,6 +47,9 @@ class Transform;
 class UIRect;
 } // namespace engine
 
+class AddOrderProxy;
+class RefOrder;
+
 class BattleWindow : public BaseWindowWrapper<BattleWindow> {
 public:
     static constexpr const char* TYPE_NAME = "BattleWindow";
@@ -52,6 +61,9 @@ public:
     static constexpr int MAX_LEVEL = 100000;
     /// Largest stored experience taken as it stands (2^24): a span still subtracts exactly from it.
     static constexpr float MAX_STORED_EXP = 16777216.0f;
+
+    BattleWindow();
+    ~BattleWindow() override;
 
     /// Size of the experience bar at `level`: 30 * level + 49.
     static float ExpSpan(int level);
@@ -79,6 +91,35 @@ public:
     void OnUpgradeClick();
 
     void Update() override;
+
+    /// Copies the order table into refOrderDic, in table order.
+    void InitRefOrder();
+    /// Puts the order of the payload [order id, slot, stored value] into that slot.
+    void FreshAddOrder(const Payload& objs);
+    /// Completes at once the orders that a floor raised to the payload's level
+    /// [floor type, floor level] now fills with its own weapons (none at level 20).
+    void FloorUpgradeCheck(const Payload& objs);
+    /// Whether a weapon of `type` should go up to the tray: the tray has a column for it
+    /// (SpawnPosListCheck) and some slot wants the type.
+    bool OrderCheck(FloorType type);
+    /// OrderCheck of the main screen while it is open; false otherwise (nothing wants a weapon).
+    /// Installed as the order demand the floors and the weapon mover ask.
+    static bool OrderCheckOpen(FloorType type);
+
+    /// Sends the tray weapons of `type` that the first wanting slot can take (one level below
+    /// its order, up to its quantity) towards it; called on every arrival and merge.
+    void FreshOrder(FloorType type);
+    /// Clears the leftovers of a completed order [type, order level]: removed unpaid when
+    /// another slot wants the type, otherwise every weapon of the type is sold 0.1 s apart.
+    void FinishCheck(const Payload& objs);
+
+    engine::RoutineHandle coGetMoveDelay = engine::NO_ROUTINE;
+    engine::RoutineHandle coRecoveryWeaponDelay = engine::NO_ROUTINE;
+
+    /// The order slots by index, made on opening from the children of the slot row.
+    OrderedMap<int, std::unique_ptr<AddOrderProxy>> orderDic;
+    /// The order table by id, in table order; the records live for the run.
+    OrderedMap<int, const RefOrder*> refOrderDic;
 
     engine::RoutineHandle coGetEXPDelay = engine::NO_ROUTINE;
     /// True while the main screen has the player's input (no other window over it).
@@ -109,6 +150,19 @@ private:
     void MoveOrderPanel();
     /// "inter" in the log, then an interstitial when the scene has an ads manager.
     void LogInter();
+    void InitOrderSlots();
+    /// Gives `slot` the order stored as `text`, with the record of `orderID` (default: the
+    /// text's own id); a text that does not parse or names no order leaves the slot free,
+    /// with a warning naming the key and the text.
+    void GiveStoredOrder(AddOrderProxy& slot, std::optional<int> orderID, const std::string& text);
+    void FreshOrderSlots();
+    /// After 0.5 s the weapon leaves the tray and flies ("Syn") to the slot, whose count
+    /// rises on arrival unless the slot has moved on to another order by then.
+    engine::Routine COGetMoveDelay(AddOrderProxy* slot, std::shared_ptr<WeaponInfo> weaponInfo);
+    engine::Routine CORecoveryWeaponDelay(FloorType type);
+    /// Hides the weapon's level image, returns it to the pool and frees its cells.
+    void RecycleWeapon(const WeaponInfo& weaponInfo);
+    bool IsHeld(const WeaponInfo& weaponInfo) const;
 
     int m_level = 1;
     float m_exp = 0.0f;

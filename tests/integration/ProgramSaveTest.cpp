@@ -78,11 +78,17 @@ protected:
 
 } // namespace
 
-TEST_F(ProgramSaveTest, OddPathsAndBadSavesAreRefusedWithTwoBeforeAnythingIsMadeOrWritten)
+TEST_F(ProgramSaveTest, OddPathsForeignDamagedAndHeldSavesAreRefusedWithTwoBeforeAnythingIsMadeOrWritten)
 {
     const std::string folder = m_folder.File("");
     const std::string damaged = DamagedSave();
     const std::string big = m_folder.Write("big.txt", std::string(1024 * 1024, '#') + "\n");
+    const std::string foreign = m_folder.Write("notes.txt", "my notes, not a database\n");
+    const std::string held = m_folder.File("held.db");
+    ASSERT_EQ(PlayOn(held).code, 0);
+    // The game that is playing on `held` while the cases run.
+    auto playing = engine::SqlitePreferenceStore::Open(held);
+    ASSERT_NE(playing.store, nullptr) << playing.error;
     struct Case {
         std::vector<std::string> arguments;
         const char* said;
@@ -107,6 +113,10 @@ TEST_F(ProgramSaveTest, OddPathsAndBadSavesAreRefusedWithTwoBeforeAnythingIsMade
         {{"prefs", "get", "Level", "--save", damaged}, "it is damaged ("},
         {{"prefs", "set", "Level", "2", "--save", damaged}, "it is damaged ("},
         {{"prefs", "reset", "--save", damaged}, "to start over, move the file away or delete it"},
+        {play({"--save", foreign}), "it is not a SQLite database"},
+        {{"prefs", "set", "Level", "2", "--save", foreign}, "it is not a SQLite database"},
+        {play({"--save", held}), "another game or prefs command is using it"},
+        {{"prefs", "reset", "--save", held}, "another game or prefs command is using it"},
     };
     // Other programs on this machine may have left these; the refusals must not make them.
     const std::filesystem::path nullSides[] = {"/dev/null-journal", "/dev/null-wal", "/dev/null.lock"};
@@ -115,6 +125,7 @@ TEST_F(ProgramSaveTest, OddPathsAndBadSavesAreRefusedWithTwoBeforeAnythingIsMade
         nullSidesBefore.push_back(std::filesystem::exists(side));
     }
     const std::string damagedBytes = ProgramTestFolder::Read(damaged);
+    const std::string foreignBytes = ProgramTestFolder::Read(foreign);
     const std::set<std::string> before = Names();
     m_log.Clear();
     for (const Case& c : cases) {
@@ -125,11 +136,20 @@ TEST_F(ProgramSaveTest, OddPathsAndBadSavesAreRefusedWithTwoBeforeAnythingIsMade
         EXPECT_EQ(result.out, "") << shown;
         EXPECT_EQ(Names(), before) << shown << ": nothing is made beside the files";
         EXPECT_EQ(ProgramTestFolder::Read(damaged), damagedBytes) << shown;
+        EXPECT_EQ(ProgramTestFolder::Read(foreign), foreignBytes) << shown;
     }
     for (size_t i = 0; i < std::size(nullSides); ++i) {
         EXPECT_FALSE(!nullSidesBefore[i] && std::filesystem::exists(nullSides[i])) << nullSides[i];
     }
     EXPECT_FALSE(m_log.Contains(" Launch Awake Begin......")) << "the game never starts";
+    EXPECT_EQ(std::get<int>(playing.store->Get("Level").value_or(1)), 1) << "the held save is not written";
+}
+
+TEST_F(ProgramSaveTest, AnEmptyFileBecomesANewSave)
+{
+    const std::string empty = m_folder.Write("empty.db", "");
+    ASSERT_EQ(PlayOn(empty).code, 0);
+    EXPECT_EQ(Run({"prefs", "get", "Level", "--save", empty}).out, "1\n");
 }
 
 TEST_F(ProgramSaveTest, ARowTheGameCannotReadIsAbsentToItListedMarkedAndResetStillWorks)

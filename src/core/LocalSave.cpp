@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 
+#include <string>
 #include <type_traits>
 
 namespace {
@@ -91,7 +92,15 @@ std::string LocalSave::GetString(std::string_view key, std::string_view defaultV
 }
 
 void LocalSave::SetString(std::string_view key, std::string_view value) { Store().Set(key, std::string(value)); }
-bool LocalSave::GetBool(std::string_view key, bool defaultValue) { return GetInt(key, defaultValue ? 1 : 0) == 1; }
+bool LocalSave::GetBool(std::string_view key, bool defaultValue)
+{
+    const int value = GetInt(key, defaultValue ? 1 : 0);
+    if (value != 0 && value != 1) {
+        engine::Log::Warning("Stored " + std::string(key) + " = " + std::to_string(value) +
+                             " is not a flag (0 or 1); it reads as 0");
+    }
+    return value == 1;
+}
 void LocalSave::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
 bool LocalSave::HasKey(std::string_view key) { return Store().Has(key); }
 void LocalSave::DeleteAll() { Store().DeleteAll(); }

@@ -4,6 +4,7 @@
 #include "core/LocalAssetMgr.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
+#include "core/StoredInt.h"
 #include "core/Util.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -25,6 +26,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -50,7 +52,7 @@ AddOrderProxy::AddOrderProxy(engine::GameObject* item, int slotIndex) : itemGO(i
     if (index >= 0 && index < static_cast<int>(unlockLevel.size())) {
         Util::SetText(txtLock, "LV{0}", unlockLevel[static_cast<size_t>(index)]);
     }
-    SetGetNum(LocalSave::GetInt(GetNumKey(), 0));
+    SetGetNum(StoredInt::Read(GetNumKey(), 0, 0, std::numeric_limits<int>::max()).value);
     finger = Util::GetChild(item, "Finger");
     Fresh();
     InitMsg();

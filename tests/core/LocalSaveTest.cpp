@@ -18,7 +18,10 @@ TEST_F(LocalSaveStore, BoolIsStoredAsOneOrZeroAndOnlyOneReadsTrue)
     EXPECT_FALSE(LocalSave::GetBool("IsOnTeach", true));
 
     LocalSave::SetInt("GetMost", 2);
+    m_log.Clear();
     EXPECT_FALSE(LocalSave::GetBool("GetMost", true));
+    EXPECT_EQ(m_log.Texts(engine::LogLevel::Warning),
+              std::vector<std::string>{"Stored GetMost = 2 is not a flag (0 or 1); it reads as 0"});
     EXPECT_TRUE(LocalSave::GetBool("Missing", true));
     EXPECT_FALSE(LocalSave::GetBool("Missing", false));
 }

@@ -9,6 +9,8 @@
 #include "engine/Log.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "factory/CurrencyMgr.h"
+#include "ui/OrderWindow.h"
+#include "ui/WindowMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,10 @@ bool Play(const std::filesystem::path& path, int frames)
     settings.seed = 1;
     GameSession session(std::move(settings));
     for (int frame = 0; frame < frames; ++frame) {
+        if (frame == frames / 2) {
+            // The player looks at the order board, which reads what it keeps.
+            WindowMgr::Instance().OpenWindow<OrderWindow>();
+        }
         session.Tick(FRAME);
     }
     double coin = CurrencyMgr::Instance().Coin();
@@ -96,6 +102,9 @@ bool InRange(const Case& c)
     }
     if (key == "Coin") {
         return value == "2147483647" || value == "99999999999999999999";
+    }
+    if (key.starts_with("OrderId_") && !key.ends_with("GetNum")) {
+        return value.empty();  // a free slot
     }
     const bool count = key == "MeltingNum" || key.ends_with("GetNum");
     return count && value == "2147483647";
@@ -172,6 +181,8 @@ TEST(BadSaveKeys, TableCoversEveryKeyTheGameWrites)
         std::string key = entry.key;
         if (key.ends_with("_GetNum")) {
             key = "Floor(Clone)_Sword_GetNum";  // one floor counter stands for them all
+        } else if (key.starts_with("OrderId_")) {
+            key = key.ends_with("GetNum") ? "OrderId_0GetNum" : "OrderId_0";  // and one slot for the five
         }
         EXPECT_TRUE(known.contains(key)) << entry.key << " is saved but not in the bad-value table";
     }

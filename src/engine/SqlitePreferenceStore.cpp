@@ -5,9 +5,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace engine {
@@ -37,6 +39,17 @@ int CountCommit(void* commits)
 {
     ++*static_cast<long long*>(commits);
     return 0;
+}
+
+/// Equal, floats bit for bit: -0 is not 0 to a save that keeps the exact float.
+bool SameValue(const PreferenceValue& a, const PreferenceValue& b)
+{
+    const float* fa = std::get_if<float>(&a);
+    const float* fb = std::get_if<float>(&b);
+    if (fa != nullptr && fb != nullptr) {
+        return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(*fb);
+    }
+    return a == b;
 }
 
 /// Resets a kept statement when its use ends, so it can be stepped again.
@@ -401,7 +414,8 @@ bool SqlitePreferenceStore::Prepare(bool writable, std::string& error)
         {&m_delete, "DELETE FROM prefs WHERE key = ?1"},
         {&m_deleteAll, "DELETE FROM prefs"},
         {&m_list, "SELECT key, kind, value FROM prefs ORDER BY key"},
-        {&m_begin, "BEGIN IMMEDIATE"},
+        // Deferred: a frame whose changes the file already holds only reads.
+        {&m_begin, "BEGIN"},
         {&m_commit, "COMMIT"},
         {&m_rollback, "ROLLBACK"},
     };
@@ -516,10 +530,6 @@ std::vector<PreferenceEntry> SqlitePreferenceStore::WithUnsaved(std::vector<Pref
 
 void SqlitePreferenceStore::Set(std::string_view key, const PreferenceValue& value)
 {
-    // Most of the game's writes store the value it already holds; they cost no write.
-    if (std::optional<PreferenceEntry> stored = Find(key); stored && !stored->Bad() && stored->value == value) {
-        return;
-    }
     KeepUnsaved(key, value);
     Changed();
 }
@@ -560,7 +570,8 @@ bool SqlitePreferenceStore::WriteUnsaved()
     if (m_unsaved.empty() && !m_unsavedDeleteAll) {
         return true;
     }
-    // One transaction: the file holds all of these changes or none, and pays one commit.
+    // One transaction: the file holds all of these changes or none, and pays one commit, or
+    // none when it held them already.
     std::vector<Unsaved::iterator> written;
     StatementUse begin(m_begin);
     if (Write(m_begin, "the changes") != SQLITE_DONE) {
@@ -598,7 +609,8 @@ bool SqlitePreferenceStore::WriteChanges(std::vector<Unsaved::iterator>& written
         }
     }
     for (auto it = m_unsaved.begin(); it != m_unsaved.end(); ++it) {
-        int result = WriteRow(it->first, it->second);
+        // Most of the game's changes store the value the file already holds; they cost no write.
+        int result = Holds(it->first, it->second) ? SQLITE_DONE : WriteRow(it->first, it->second);
         if (result == SQLITE_DONE) {
             written.push_back(it);
         } else if (FailsEveryWrite(result)) {
@@ -608,6 +620,19 @@ bool SqlitePreferenceStore::WriteChanges(std::vector<Unsaved::iterator>& written
         // Otherwise this change cannot be stored; it must not hold back the others.
     }
     return true;
+}
+
+bool SqlitePreferenceStore::Holds(std::string_view key, const std::optional<PreferenceValue>& value) const
+{
+    Rows rows = Lookup(key);
+    if (!rows.error.empty()) {
+        return false;
+    }
+    if (!value || rows.entries.empty()) {
+        return !value && rows.entries.empty();
+    }
+    const PreferenceEntry& stored = rows.entries.front();
+    return !stored.Bad() && SameValue(stored.value, *value);
 }
 
 void SqlitePreferenceStore::Abandon()

@@ -12,7 +12,7 @@
 // until it is destroyed. A read-only store takes no lock, so it can read a save a game is
 // playing on.
 //
-// Writes: a Set of the value already stored writes nothing. Changes are kept in memory
+// Writes: a change to the value already stored writes nothing. Changes are kept in memory
 // (reads see them) until they are written, in one transaction: at once, or, after
 // GatherUntilFrameEnd(), when the frame ends (EndFrame), so a frame costs at most one
 // commit and a crash loses at most the frame in progress. A write that fails (disk full,
@@ -97,6 +97,8 @@ private:
     /// Writes the unsaved changes inside the open transaction; false when one failed that
     /// fails the whole file. `written` gets the changes written.
     bool WriteChanges(std::vector<Unsaved::iterator>& written);
+    /// Whether the file holds this change already (inside the open transaction).
+    bool Holds(std::string_view key, const std::optional<PreferenceValue>& value) const;
     /// Rolls back the transaction, if SQLite has not done so already.
     void Abandon();
     void KeepUnsaved(std::string_view key, std::optional<PreferenceValue> value);

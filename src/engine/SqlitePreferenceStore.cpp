@@ -609,7 +609,7 @@ bool SqlitePreferenceStore::WriteChanges(std::vector<Unsaved::iterator>& written
         }
     }
     for (auto it = m_unsaved.begin(); it != m_unsaved.end(); ++it) {
-        // Most of the game's changes store the value the file already holds; they cost no write.
+        // Many of the game's changes store the value the file already holds; they cost no write.
         int result = Holds(it->first, it->second) ? SQLITE_DONE : WriteRow(it->first, it->second);
         if (result == SQLITE_DONE) {
             written.push_back(it);

@@ -1,5 +1,6 @@
-// Cost of one preference write to the SQLite store: the game writes through on every
-// change (ingot counts, delivered weapons, experience), so a write must stay cheap.
+// Cost of preference writes to the SQLite store: one write on its own (prefs commands), a
+// value set again unchanged, and a game frame's changes (ingot counts, delivered weapons,
+// experience) gathered and written when the frame ends.
 
 #include "engine/SqlitePreferenceStore.h"
 
@@ -74,6 +75,41 @@ void BM_PreferenceWriteAmongManyKeys(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PreferenceWriteAmongManyKeys);
+
+void BM_PreferenceWriteUnchanged(benchmark::State& state)
+{
+    BenchStore store;
+    if (store.Get() == nullptr) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    store.Get()->Set("Floor(Clone)_Sword_GetNum", 12);
+    for (auto _ : state) {
+        store.Get()->Set("Floor(Clone)_Sword_GetNum", 12);
+    }
+}
+BENCHMARK(BM_PreferenceWriteUnchanged);
+
+/// One frame as the end game makes it: two changed values and three set again unchanged.
+void BM_PreferenceFrameOfChanges(benchmark::State& state)
+{
+    BenchStore store;
+    if (store.Get() == nullptr) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    store.Get()->GatherUntilFrameEnd();
+    int melted = 0;
+    for (auto _ : state) {
+        store.Get()->Set("MeltingNum", ++melted);
+        store.Get()->Set("Coin", std::to_string(melted * 5));
+        store.Get()->Set("Floor(Clone)_Sword_GetNum", 3);
+        store.Get()->Set("Floor(Clone)_Axe_GetNum", 4);
+        store.Get()->Set("Floor(Clone)_Ring_GetNum", 5);
+        store.Get()->EndFrame();
+    }
+}
+BENCHMARK(BM_PreferenceFrameOfChanges);
 
 void BM_PreferenceRead(benchmark::State& state)
 {

@@ -16,6 +16,8 @@ GameSession::GameSession(Settings settings)
     engine::Engine& engine = engine::Engine::Instance();
     engine.GetAssets().SetRoot(settings.assets);
     engine.SetPreferences(std::move(settings.store));
+    // A frame's changes are saved together when it ends: one commit a frame at most.
+    engine.Preferences().GatherUntilFrameEnd();
     if (settings.seed) {
         engine.GetRandom().Seed(*settings.seed);
     }

@@ -2,7 +2,8 @@
 // One run of the game inside the engine: boot, ticks, shutdown.
 //
 // The constructor starts from a fresh game (GameReset::ResetAll), installs the assets root,
-// the preference store, the random seed and the debug-key switch, then creates the scene
+// the preference store (gathering each frame's changes into one write when the frame
+// ends), the random seed and the debug-key switch, then creates the scene
 // object "AdsManager" carrying the ads manager and the scene object "Launch" carrying the
 // start-up component (their Awake runs at once; their Start, for Launch the whole
 // start-up, runs in the first Tick, the ads manager's first). The destructor tears every singleton and the

@@ -90,6 +90,7 @@ void Engine::Tick(float deltaTime)
     m_routines->Tick();
     m_tweens->Tick(m_time.UnscaledDeltaTime());
     m_input.EndFrame();
+    m_preferences->EndFrame();
 }
 
 } // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // A key-value store of ints, floats and strings: the game's only persistence.
-// Every Set is written through at once. Two implementations: SqlitePreferenceStore
-// (a file) and MemoryPreferenceStore (tests, --memory-save).
+// A change is written at once, or, once GatherUntilFrameEnd() was called, together with
+// the frame's other changes when the frame ends. A read always sees the latest change.
+// Two implementations: SqlitePreferenceStore (a file) and MemoryPreferenceStore (tests,
+// --memory-save).
 
 #include <optional>
 #include <string>
@@ -47,6 +49,11 @@ public:
     /// Writes again the changes that could not be written when they were made (a store
     /// keeps them in memory meanwhile); true when nothing is left unsaved.
     virtual bool WriteUnsaved() { return true; }
+    /// From now on changes are gathered and written together by EndFrame(), not one by one.
+    virtual void GatherUntilFrameEnd() {}
+    /// The frame ended: writes the changes gathered during it together (nothing when
+    /// nothing changed).
+    virtual void EndFrame() {}
 };
 
 } // namespace engine

@@ -5,9 +5,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace engine {
@@ -31,6 +33,23 @@ bool FailsEveryWrite(int result)
     case SQLITE_CORRUPT: return true;
     default: return false;
     }
+}
+
+int CountCommit(void* commits)
+{
+    ++*static_cast<long long*>(commits);
+    return 0;
+}
+
+/// Equal, floats bit for bit: -0 is not 0 to a save that keeps the exact float.
+bool SameValue(const PreferenceValue& a, const PreferenceValue& b)
+{
+    const float* fa = std::get_if<float>(&a);
+    const float* fb = std::get_if<float>(&b);
+    if (fa != nullptr && fb != nullptr) {
+        return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(*fb);
+    }
+    return a == b;
 }
 
 /// Resets a kept statement when its use ends, so it can be stepped again.
@@ -365,11 +384,15 @@ SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, std::filesystem::path 
     : m_db(db), m_path(std::move(path)), m_lock(std::move(lock))
 {
     sqlite3_busy_timeout(m_db, BUSY_TIMEOUT_MS);
+    sqlite3_commit_hook(m_db, &CountCommit, &m_commits);
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore()
 {
-    for (sqlite3_stmt* statement : {m_get, m_set, m_delete, m_deleteAll, m_list}) {
+    if (m_lock) {
+        WriteUnsaved();
+    }
+    for (sqlite3_stmt* statement : {m_get, m_set, m_delete, m_deleteAll, m_list, m_begin, m_commit, m_rollback}) {
         sqlite3_finalize(statement);
     }
     sqlite3_close(m_db);
@@ -391,6 +414,10 @@ bool SqlitePreferenceStore::Prepare(bool writable, std::string& error)
         {&m_delete, "DELETE FROM prefs WHERE key = ?1"},
         {&m_deleteAll, "DELETE FROM prefs"},
         {&m_list, "SELECT key, kind, value FROM prefs ORDER BY key"},
+        // Deferred: a frame whose changes the file already holds only reads.
+        {&m_begin, "BEGIN"},
+        {&m_commit, "COMMIT"},
+        {&m_rollback, "ROLLBACK"},
     };
     if (writable && sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(m_db);
@@ -503,47 +530,65 @@ std::vector<PreferenceEntry> SqlitePreferenceStore::WithUnsaved(std::vector<Pref
 
 void SqlitePreferenceStore::Set(std::string_view key, const PreferenceValue& value)
 {
-    // Earlier failed changes go first, so the file never holds a change without the older ones.
-    if (!WriteUnsaved() || WriteRow(key, value) != SQLITE_DONE) {
-        KeepUnsaved(key, value);
-    }
+    KeepUnsaved(key, value);
+    Changed();
 }
 
 void SqlitePreferenceStore::Delete(std::string_view key)
 {
-    if (!WriteUnsaved() || WriteRow(key, std::nullopt) != SQLITE_DONE) {
-        KeepUnsaved(key, std::nullopt);
-    }
+    KeepUnsaved(key, std::nullopt);
+    Changed();
 }
 
 void SqlitePreferenceStore::DeleteAll()
 {
     m_unsaved.clear();
     m_unsavedDeleteAll = true;
-    WriteUnsaved();
+    Changed();
+}
+
+void SqlitePreferenceStore::Changed()
+{
+    m_changed = true;
+    if (!m_gather) {
+        WriteUnsaved();
+    }
+}
+
+void SqlitePreferenceStore::EndFrame()
+{
+    // Without a change since the last try nothing is written, not even a failed change again:
+    // another program's lock would otherwise cost every frame the busy wait.
+    if (m_changed) {
+        WriteUnsaved();
+    }
 }
 
 bool SqlitePreferenceStore::WriteUnsaved()
 {
-    if (m_unsavedDeleteAll) {
-        StatementUse use(m_deleteAll);
-        int result = Write(m_deleteAll, std::nullopt);
-        m_unsavedDeleteAll = result != SQLITE_DONE;
-        if (m_unsavedDeleteAll) {
-            return false;
-        }
+    m_changed = false;
+    if (m_unsaved.empty() && !m_unsavedDeleteAll) {
+        return true;
     }
-    for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
-        int result = WriteRow(it->first, it->second);
-        if (result == SQLITE_DONE) {
-            it = m_unsaved.erase(it);
-        } else if (FailsEveryWrite(result)) {
-            // A full disk or another program's lock fails the rest the same way; one try a change.
-            return false;
-        } else {
-            // This change cannot be stored; it must not hold back the others.
-            ++it;
-        }
+    // One transaction: the file holds all of these changes or none, and pays one commit, or
+    // none when it held them already.
+    std::vector<Unsaved::iterator> written;
+    StatementUse begin(m_begin);
+    if (Write(m_begin, "the changes") != SQLITE_DONE) {
+        return false;
+    }
+    if (!WriteChanges(written)) {
+        Abandon();
+        return false;
+    }
+    StatementUse commit(m_commit);
+    if (Write(m_commit, "the changes") != SQLITE_DONE) {
+        Abandon();
+        return false;
+    }
+    m_unsavedDeleteAll = false;
+    for (Unsaved::iterator change : written) {
+        m_unsaved.erase(change);
     }
     if (!m_unsaved.empty()) {
         return false;
@@ -555,12 +600,55 @@ bool SqlitePreferenceStore::WriteUnsaved()
     return true;
 }
 
+bool SqlitePreferenceStore::WriteChanges(std::vector<Unsaved::iterator>& written)
+{
+    if (m_unsavedDeleteAll) {
+        StatementUse use(m_deleteAll);
+        if (Write(m_deleteAll, "the removal of every key") != SQLITE_DONE) {
+            return false;
+        }
+    }
+    for (auto it = m_unsaved.begin(); it != m_unsaved.end(); ++it) {
+        // Many of the game's changes store the value the file already holds; they cost no write.
+        int result = Holds(it->first, it->second) ? SQLITE_DONE : WriteRow(it->first, it->second);
+        if (result == SQLITE_DONE) {
+            written.push_back(it);
+        } else if (FailsEveryWrite(result)) {
+            // A full disk or another program's lock fails the rest the same way; one try a change.
+            return false;
+        }
+        // Otherwise this change cannot be stored; it must not hold back the others.
+    }
+    return true;
+}
+
+bool SqlitePreferenceStore::Holds(std::string_view key, const std::optional<PreferenceValue>& value) const
+{
+    Rows rows = Lookup(key);
+    if (!rows.error.empty()) {
+        return false;
+    }
+    if (!value || rows.entries.empty()) {
+        return !value && rows.entries.empty();
+    }
+    const PreferenceEntry& stored = rows.entries.front();
+    return !stored.Bad() && SameValue(stored.value, *value);
+}
+
+void SqlitePreferenceStore::Abandon()
+{
+    if (sqlite3_get_autocommit(m_db) == 0) {
+        StatementUse use(m_rollback);
+        sqlite3_step(m_rollback);
+    }
+}
+
 int SqlitePreferenceStore::WriteRow(std::string_view key, const std::optional<PreferenceValue>& value)
 {
     if (!value) {
         StatementUse use(m_delete);
         BindText(m_delete, 1, key);
-        return Write(m_delete, key);
+        return Write(m_delete, "key", key);
     }
     StatementUse use(m_set);
     BindText(m_set, 1, key);
@@ -572,18 +660,18 @@ int SqlitePreferenceStore::WriteRow(std::string_view key, const std::optional<Pr
     } else {
         BindText(m_set, 3, std::get<std::string>(*value));
     }
-    return Write(m_set, key);
+    return Write(m_set, "key", key);
 }
 
-int SqlitePreferenceStore::Write(sqlite3_stmt* statement, std::optional<std::string_view> key)
+int SqlitePreferenceStore::Write(sqlite3_stmt* statement, std::string_view what, std::string_view key)
 {
     int result = statement != nullptr ? sqlite3_step(statement) : SQLITE_READONLY;
     if (result == SQLITE_DONE || m_failing) {
         return result;
     }
     // Once per run of failures: a full disk would otherwise log every change of every frame.
-    std::string what = key ? "key \"" + std::string(*key) + "\"" : std::string("the removal of every key");
-    Log::Error("Preference file \"" + m_path.string() + "\": cannot write " + what + ": " +
+    std::string named = key.empty() ? std::string(what) : std::string(what) + " \"" + std::string(key) + "\"";
+    Log::Error("Preference file \"" + m_path.string() + "\": cannot write " + named + ": " +
                (statement != nullptr ? sqlite3_errmsg(m_db) : "the file is open for reading only") +
                "; changes are kept in memory and written again at the next change");
     m_failing = true;

@@ -12,10 +12,14 @@
 // until it is destroyed. A read-only store takes no lock, so it can read a save a game is
 // playing on.
 //
-// Writes: every Set or Delete is one write. A write that fails (disk full, another
-// program's lock) is logged as an error, kept in memory (reads see it) and written again
-// before the next change; WriteUnsaved() retries on demand. Nothing throws. A write waits
-// at most 20 ms for another program's lock, so a frame never stalls long.
+// Writes: a change to the value already stored writes nothing. Changes are kept in memory
+// (reads see them) until they are written, in one transaction: at once, or, after
+// GatherUntilFrameEnd(), when the frame ends (EndFrame), so a frame costs at most one
+// commit and a crash loses at most the frame in progress. A write that fails (disk full,
+// another program's lock) is logged as an error, and its changes stay in memory and are
+// written again with the next change; WriteUnsaved() retries on demand, and the destructor
+// once more. Nothing throws. A write waits at most 20 ms for another program's lock, so a
+// frame never stalls long.
 
 #include "engine/PreferenceStore.h"
 #include "engine/SaveLock.h"
@@ -61,6 +65,11 @@ public:
     void DeleteAll() override;
     std::vector<PreferenceEntry> List() const override;
     bool WriteUnsaved() override;
+    void GatherUntilFrameEnd() override { m_gather = true; }
+    void EndFrame() override;
+
+    /// Transactions this store's connection has committed so far.
+    long long Commits() const { return m_commits; }
 
     /// The row of `key` (none or one entry), with any read error.
     Rows Lookup(std::string_view key) const;
@@ -70,6 +79,9 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
 
 private:
+    /// Changes not yet written: key -> value, or nothing for a deletion.
+    using Unsaved = std::map<std::string, std::optional<PreferenceValue>, std::less<>>;
+
     SqlitePreferenceStore(sqlite3* db, std::filesystem::path path, std::unique_ptr<SaveLock> lock);
     /// Creates the folder when the file is new, takes the lock, opens for writing.
     static OpenResult OpenWritable(const std::filesystem::path& path, bool exists);
@@ -79,10 +91,19 @@ private:
     Rows Query(sqlite3_stmt* statement) const;
     /// `value` nothing: delete the key. The SQLite result: SQLITE_DONE when written.
     int WriteRow(std::string_view key, const std::optional<PreferenceValue>& value);
-    /// Steps a bound write statement of `key` (nothing: of every key); logs the first failure
-    /// of a run of failures.
-    int Write(sqlite3_stmt* statement, std::optional<std::string_view> key);
+    /// Steps a bound write statement; logs the first failure of a run of failures, naming
+    /// `what` was written and the `key` (if any).
+    int Write(sqlite3_stmt* statement, std::string_view what, std::string_view key = {});
+    /// Writes the unsaved changes inside the open transaction; false when one failed that
+    /// fails the whole file. `written` gets the changes written.
+    bool WriteChanges(std::vector<Unsaved::iterator>& written);
+    /// Whether the file holds this change already (inside the open transaction).
+    bool Holds(std::string_view key, const std::optional<PreferenceValue>& value) const;
+    /// Rolls back the transaction, if SQLite has not done so already.
+    void Abandon();
     void KeepUnsaved(std::string_view key, std::optional<PreferenceValue> value);
+    /// A change was kept: written now, or when the frame ends.
+    void Changed();
     /// `entries` as they read with the unsaved changes applied.
     std::vector<PreferenceEntry> WithUnsaved(std::vector<PreferenceEntry> entries) const;
 
@@ -94,11 +115,18 @@ private:
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
     sqlite3_stmt* m_list = nullptr;
-    /// Changes not yet written: key -> value, or nothing for a deletion.
-    std::map<std::string, std::optional<PreferenceValue>, std::less<>> m_unsaved;
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
+    sqlite3_stmt* m_rollback = nullptr;
+    Unsaved m_unsaved;
     bool m_unsavedDeleteAll = false;
     /// Writes are failing: logged once until they work again.
     bool m_failing = false;
+    /// Changes wait for EndFrame() instead of being written at once.
+    bool m_gather = false;
+    /// A change was kept since the last write.
+    bool m_changed = false;
+    long long m_commits = 0;
 };
 
 } // namespace engine

@@ -409,3 +409,123 @@ TEST_F(SqlitePreferenceStoreTest, AFailedWriteIsKeptInMemoryAndWrittenAtTheNextC
     EXPECT_EQ(std::get<int>(*reopened->Get("MeltingNum")), 3);
     EXPECT_FALSE(reopened->Has("Gone"));
 }
+
+namespace {
+
+/// Reads the file through a connection of its own, as another program (or a crash) sees it.
+std::optional<std::string> ValueOnDisk(const std::filesystem::path& file, const char* key)
+{
+    sqlite3* db = nullptr;
+    std::optional<std::string> value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &query, nullptr);
+        sqlite3_bind_text(query, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(query) == SQLITE_ROW) {
+            value = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+} // namespace
+
+TEST_F(SqlitePreferenceStoreTest, AFrameOfChangesIsOneCommitAtTheFrameEndAndUnchangedValuesWriteNothing)
+{
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    store->Set("Coins", 10);
+    store->Set("Gone", 1);
+    store->GatherUntilFrameEnd();
+    const long long before = store->Commits();
+
+    store->Set("Coins", 11);
+    store->Set("Coins", 12);
+    store->Set("EXP", 2.5f);
+    store->Set("Name", std::string("forge"));
+    store->Delete("Gone");
+    EXPECT_EQ(std::get<int>(*store->Get("Coins")), 12) << "a read sees the latest change";
+    EXPECT_FALSE(store->Has("Gone"));
+    EXPECT_EQ(store->List().size(), 3u);
+    EXPECT_EQ(store->Commits(), before) << "nothing is written before the frame ends";
+    EXPECT_EQ(ValueOnDisk(File(), "Coins"), "10") << "the file holds the last frame's state";
+
+    store->EndFrame();
+    EXPECT_EQ(store->Commits(), before + 1) << "the whole frame in one commit";
+    EXPECT_EQ(ValueOnDisk(File(), "Coins"), "12");
+    EXPECT_EQ(ValueOnDisk(File(), "Name"), "forge");
+    EXPECT_EQ(ValueOnDisk(File(), "Gone"), std::nullopt);
+
+    store->EndFrame();
+    store->Set("Coins", 12);
+    store->Set("EXP", 2.5f);
+    store->Set("Name", std::string("forge"));
+    store->EndFrame();
+    EXPECT_EQ(store->Commits(), before + 1) << "frames without a change write nothing";
+
+    store->Set("Coins", 13);
+    store->EndFrame();
+    EXPECT_EQ(store->Commits(), before + 2);
+    EXPECT_EQ(ValueOnDisk(File(), "Coins"), "13");
+}
+
+TEST_F(SqlitePreferenceStoreTest, WrittenAtOnceAStoredValueSetAgainWritesNothingButAnotherKindDoes)
+{
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    store->Set("Level", 5);
+    const long long before = store->Commits();
+    store->Set("Level", 5);
+    EXPECT_EQ(store->Commits(), before);
+    store->Set("Level", 5.0f);
+    EXPECT_EQ(store->Commits(), before + 1) << "5.0 is another kind than 5";
+    EXPECT_EQ(std::get<float>(*store->Get("Level")), 5.0f);
+    store->Set("Level", 6.0f);
+    EXPECT_EQ(store->Commits(), before + 2) << "each change on its own is written at once";
+
+    RunSql(File(), "UPDATE prefs SET value = 'abc' WHERE key = 'Level'");
+    ASSERT_TRUE(store->Find("Level")->Bad());
+    store->Set("Level", std::string("abc"));
+    EXPECT_EQ(store->Commits(), before + 3) << "a bad row is rewritten even when its text matches";
+    EXPECT_FALSE(store->Find("Level")->Bad());
+}
+
+TEST_F(SqlitePreferenceStoreTest, GatheredChangesThatFailStayInMemoryAndAreWrittenWithALaterFrameOrAtTheEnd)
+{
+    engine::LogCapture log;
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    store->GatherUntilFrameEnd();
+    store->Set("Level", 1);
+    store->EndFrame();
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << "another program's lock";
+    const long long before = store->Commits();
+    store->Set("Level", 2);
+    store->Set("EXP", 0.5f);
+    store->EndFrame();
+    store->EndFrame();
+    EXPECT_EQ(std::get<int>(*store->Get("Level")), 2) << "play goes on from memory";
+    EXPECT_EQ(store->Commits(), before);
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u);
+    EXPECT_FALSE(store->WriteUnsaved());
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(ValueOnDisk(File(), "Level"), "1") << "a frame with no new change does not retry";
+    store->EndFrame();
+    EXPECT_EQ(store->Commits(), before);
+    store->Set("MeltingNum", 3);
+    store->EndFrame();
+    EXPECT_EQ(store->Commits(), before + 1) << "the kept changes go with the next frame's";
+    EXPECT_EQ(ValueOnDisk(File(), "Level"), "2");
+    EXPECT_EQ(ValueOnDisk(File(), "EXP"), "0.5");
+
+    store->Set("Level", 3);
+    store.reset();
+    EXPECT_EQ(ValueOnDisk(File(), "Level"), "3") << "closing the store writes the frame in progress";
+}

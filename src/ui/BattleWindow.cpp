@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Text.h"
+#include "engine/UIRaycast.h"
 #include "engine/UIRect.h"
 #include "engine/UIRoot.h"
 #include "factory/CurrencyMgr.h"
@@ -458,7 +459,7 @@ engine::Routine BattleWindow::CoRemoveCheckPos(int column)
 void BattleWindow::TrayInput()
 {
     const engine::Input& input = engine::Engine::Instance().GetInput();
-    if (input.PointerDown() && isOnBattle) {
+    if (input.PointerDown() && isOnBattle && !PointerOverOtherInterface()) {
         ClickCheck();
     }
     if (input.PointerHeld()) {
@@ -467,6 +468,13 @@ void BattleWindow::TrayInput()
     if (input.PointerUp() && getWeapon != nullptr) {
         OnRelease();
     }
+}
+
+bool BattleWindow::PointerOverOtherInterface() const
+{
+    const engine::Vec2 pointer = engine::Engine::Instance().GetInput().PointerPosition();
+    const engine::Graphic* top = engine::UIRaycast::TopmostGraphic(pointer);
+    return top != nullptr && !top->transform().IsChildOf(transform());
 }
 
 engine::GameObject* BattleWindow::WeaponUnderPointer() const

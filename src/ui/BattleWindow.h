@@ -234,6 +234,9 @@ private:
     /// Puts a held image that did not merge back where it was picked (end of the frame).
     void DropBack();
     engine::Routine CoRemoveCheckPos(int column);
+    /// True when a control of another window or overlay (an ad card, a tip) lies over the
+    /// pointer: the press is its, not the tray's.
+    bool PointerOverOtherInterface() const;
     /// The first weapon of the interface layer under the pointer, or null.
     engine::GameObject* WeaponUnderPointer() const;
     bool InWeaponList(const engine::Transform* node) const;

@@ -3,7 +3,10 @@
 #include "TrayFixture.h"
 
 #include "core/InstantiateMgr.h"
+#include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Prefab.h"
+#include "engine/Scene.h"
 
 #include <set>
 
@@ -224,6 +227,20 @@ TEST_P(WeaponTrayTest, APressWhileAnotherWindowIsOpenPicksNothing)
     window->isOnBattle = false;
     Drag(ScreenOf(*held), ScreenOf(*target));
     EXPECT_EQ(window->weaponList.size(), 2u);
+    EXPECT_EQ(target->level, 0);
+}
+
+TEST_P(WeaponTrayTest, APressUnderACardAboveTheMainScreenPicksNothing)
+{
+    auto [held, target] = Pair(FloorType::Ring, 0, FloorType::Ring, 0);
+    auto overlayTemplate = Eng().GetAssets().LoadPrefab("ui/Prefab/AdOverlay");
+    ASSERT_NE(overlayTemplate, nullptr);
+    engine::GameObject* overlay = Eng().GetScene().Instantiate(overlayTemplate.get());
+    engine::Transform* card = overlay->GetTransform().Find("Card");
+    ASSERT_NE(card, nullptr);
+    card->gameObject().SetActive(true);
+    Drag(ScreenOf(*held), ScreenOf(*target));
+    EXPECT_EQ(window->weaponList.size(), 2u) << "the ad card takes the pointer";
     EXPECT_EQ(target->level, 0);
 }
 

@@ -9,6 +9,8 @@ names below; keep them when editing. Run: python3 scripts/make_layouts.py
 import json
 import os
 
+import prefab_parts
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
 UI_LAYER = 5
 SPRITE = "Atlas/UI/"
@@ -123,6 +125,7 @@ def order_panel():
         # Tray weapons: a column's weapon enters at x = WeaponPos, y = -730 (its bottom-left)
         # and falls to the tray floor at y = -1276 (7 rows of 91 units above it).
         node("Weapon", rect((0, 0), (0, 319), (0.5, 1.0))),
+        tray_walls(),
         node("imgOrderBG", rect((1050, 276), (0, -20), (0.5, 1.0), (0.5, 1.0)), image("slot_row"),
              children=[slot(i) for i in range(5)]),
         node("btnUP", rect((220, 96), (0, -4), (0.5, 1.0), (0.5, 0.0)), image("tab"), {"type": "Button"}, children=[
@@ -130,6 +133,49 @@ def order_panel():
         finger("imgUpFinger", (60, 20), (0.5, 1.0)),
         finger("imgFinger", (0, -600), (0.5, 1.0)),
     ])
+
+
+# ---------------------------------------------------------------- weapon tray
+
+TRAY_CELL = 91.0                 # one grid cell in the tray container's units
+TRAY_FLOOR_Y = -1276.0           # top of the tray floor (bottom of row 6)
+TRAY_LEFT, TRAY_RIGHT = -361.0, 370.0   # inner faces of the side walls
+WEAPON_SCALE = 0.8502502         # local scale every arriving weapon gets
+WEAPON_SHAPES = [("Sword", 1, 3, (48.79998, 156.9)), ("Axe", 2, 2, (102.5, 103.7)),
+                 ("Shield", 2, 2, (102.8, 101.7)), ("Dagger", 2, 1, (104.96, 48.6)),
+                 ("Ring", 1, 1, (50.4, 49.5))]
+
+
+def static_body(name, center, size):
+    return node(name, rect((0, 0), center), {"type": "Body2D", "bodyType": "static", "size": list(size)})
+
+
+def tray_walls():
+    """The tray's floor and side walls, in the same space as the weapon container."""
+    wall_h, wall_y = 1200, TRAY_FLOOR_Y + 500
+    return node("TrayWalls", rect((0, 0), (0, 319), (0.5, 1.0)), children=[
+        static_body("Floor", (0.5 * (TRAY_LEFT + TRAY_RIGHT), TRAY_FLOOR_Y - 50), (1000, 100)),
+        static_body("WallLeft", (TRAY_LEFT - 50, wall_y), (100, wall_h)),
+        static_body("WallRight", (TRAY_RIGHT + 50, wall_y), (100, wall_h)),
+    ])
+
+
+def tray_weapon(type_name, columns, rows, offset):
+    """Template "UI/img<Type>": one image per level "0".."4", a falling body, a pick box.
+    Local units; the arrival scales the object by WEAPON_SCALE, so a cell is 91 / scale."""
+    cell = TRAY_CELL / WEAPON_SCALE
+    width, height = columns * cell, rows * cell
+    # A little narrower than its columns, so neighbouring columns never touch.
+    body = {"type": "Body2D", "bodyType": "dynamic", "fixedRotation": True, "friction": 0.2,
+            "size": [width - 8 / WEAPON_SCALE, height - 1 / WEAPON_SCALE], "center": [width / 2, height / 2]}
+    pick = {"type": "Collider", "shape": "box", "center": [width / 2, height / 2, 0], "size": [width, height, 40]}
+    root = {"type": "UIRect", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0, 0],
+            "sizeDelta": [width, height], "anchoredPosition": [0, 0]}
+    images = [node(str(level), {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
+                                "sizeDelta": [2 * offset[0], 2 * offset[1]], "anchoredPosition": list(offset)},
+                   image("weapon/%s-%d" % (type_name, level + 1), raycast=False), active=level == 0)
+              for level in range(5)]
+    return node("img" + type_name, root, body, pick, children=images)
 
 
 def hud():
@@ -341,6 +387,47 @@ def upgrade_window():
     info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
                        mask=True)
     return window("UpgradeWindow", info, [root])
+# ---------------------------------------------------------------- order board
+
+ORDER_CARD_Y = [390, 0, -390]
+
+
+def order_card(index):
+    number = node("number", rect((130, 56), (-110, -118)), image("num_badge", raycast=False), children=[
+        label("txtNum", "0", 40, box=(130, 56))])
+    reward = node("Reward", rect((440, 70), (230, -20)), children=[
+        node("imgEXP", rect((64, 64), (-190, 0)), image("exp", raycast=False)),
+        label("txtEXP", "0", 44, (-85, 0), (130, 64), "#2F6FD0", align="MiddleLeft"),
+        node("imgCoin", rect((64, 64), (10, 0)), image("coin", raycast=False)),
+        label("txtCoin", "0", 44, (150, 0), (200, 64), BROWN, align="MiddleLeft"),
+    ])
+    accept = node("btnAccept", rect((230, 92), (325, -120)), image("btn_green"), {"type": "Button"}, children=[
+        label("Text", "ACCEPT", 40, (0, 3), (210, 80))])
+    return node("Card%d" % index, rect((940, 360), (0, ORDER_CARD_Y[index])), image("popup_wide"), children=[
+        node("buyers", rect((220, 220), (-330, 0)), image("buyers/1", raycast=False)),
+        node("imgWeapon", rect((170, 170), (-110, 40)), image("order/Sword-2", raycast=False)),
+        number,
+        label("txtTitle", "Purchase:Sword", 46, (230, 115), (440, 64), BROWN, align="MiddleLeft"),
+        label("txtContent", "LV2 Sword x5", 40, (230, 55), (440, 60), "#8A6A3A", align="MiddleLeft"),
+        reward,
+        accept,
+    ])
+
+
+def order_window():
+    background = node("background", rect((1020, 1460), (0, -20)), image("popup"), children=[
+        node("ribbon", rect((800, 150), (0, 700)), image("ribbon", raycast=False), children=[
+            label("txtTitle", "ORDERS", 60, (0, 6), (700, 90))]),
+        node("Order", rect((940, 1200), (0, -40)), children=[order_card(i) for i in range(3)]),
+        label("txtEmpty", "No buyer wants anything yet.", 48, (0, 0), (900, 120), BROWN),
+        node("btnClose", rect((110, 110), (470, 690)), image("btn_close"), {"type": "Button"}),
+    ])
+    root = node("Root", rect(stretch=True), children=[background])
+    info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
+                       mask=True, group=2)
+    return window("OrderWindow", info, [root])
+
+
 # ---------------------------------------------------------------- test ads
 
 def ad_overlay():
@@ -379,6 +466,9 @@ def main():
     write("Win_MainWindow", main_window())
     write("Win_SettingWindow", setting_window())
     write("Win_UpgradeWindow", upgrade_window())
+    write("Win_OrderWindow", order_window())
+    for type_name, columns, rows, offset in WEAPON_SHAPES:
+        prefab_parts.write("UI", "img" + type_name, tray_weapon(type_name, columns, rows, offset))
     write("Prefab/AdOverlay", ad_overlay())
 
 

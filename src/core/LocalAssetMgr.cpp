@@ -2,11 +2,17 @@
 
 #include "engine/Assets.h"
 #include "engine/Engine.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 
 namespace {
 
 engine::Assets& Packaged() { return engine::Engine::Instance().GetAssets(); }
+
+std::string SpritePath(std::string_view pack, std::string_view name)
+{
+    return "Atlas/" + std::string(pack) + "/" + std::string(name);
+}
 
 } // namespace
 
@@ -48,10 +54,19 @@ PrefabRef LocalAssetMgr::Load_UIPrefab(std::string_view name)
 
 SpriteRef LocalAssetMgr::Load_UISprite(std::string_view pack, std::string_view name)
 {
-    std::string path = "Atlas/" + std::string(pack) + "/" + std::string(name);
+    std::string path = SpritePath(pack, name);
     SpriteRef sprite = Packaged().LoadSprite(path);
     if (sprite == nullptr) {
         engine::Log::Error("Load_UISprite: sprite = " + path + ", failed!");
     }
     return sprite;
+}
+
+bool LocalAssetMgr::SetUISprite(engine::Image* image, std::string_view pack, std::string_view name)
+{
+    if (image == nullptr || Load_UISprite(pack, name) == nullptr) {
+        return false;
+    }
+    image->SetSpritePath(SpritePath(pack, name));
+    return true;
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 namespace engine {
+class Image;
 class Prefab;
 struct Sprite;
 struct TextAsset;
@@ -29,6 +30,9 @@ public:
     PrefabRef Load_Prefab(std::string_view name);
     PrefabRef Load_UIPrefab(std::string_view name);
     SpriteRef Load_UISprite(std::string_view pack, std::string_view name);
+    /// Load_UISprite, then shows the sprite on `image`; a missing sprite (logged) leaves the
+    /// image as it was, a null image loads nothing. True when the sprite is shown.
+    bool SetUISprite(engine::Image* image, std::string_view pack, std::string_view name);
 
 private:
     PrefabRef LoadTemplate(const std::string& path, std::string_view failure);

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/TweenRunner.h"
 #include "engine/UIInput.h"
+#include "engine/World2D.h"
 
 namespace engine {
 
@@ -40,6 +41,7 @@ Engine::Engine()
       m_routines(std::make_unique<RoutineRunner>(m_time)),
       m_tweens(std::make_unique<TweenRunner>()),
       m_physics(std::make_unique<Physics>(*m_scene)),
+      m_world2D(std::make_unique<World2D>()),
       m_preferences(std::make_unique<MemoryPreferenceStore>())
 {
     m_scene->SetAssets(&m_assets);
@@ -52,6 +54,7 @@ void Engine::Shutdown()
     m_routines->StopAll();
     m_tweens->KillAll();
     m_physics->Reset();
+    m_world2D->Reset();
     m_scene->Clear();
 }
 
@@ -66,6 +69,7 @@ void Engine::Tick(float deltaTime)
 {
     m_time.Advance(deltaTime);
     m_physics->Step();
+    m_world2D->Step(m_time.DeltaTime());
     UIInput::Process(*m_scene, m_input);
     m_scene->TickComponents();
     m_routines->Tick();

@@ -2,8 +2,8 @@
 // The engine's services for one run: scene, clocks, input, screen, routines, tweens,
 // physics, assets, random source and the preference store.
 //
-// Tick(dt), in this order: clocks advance; physics reports new trigger overlaps;
-// components Start/Update; routines whose waits ended resume; tweens advance on
+// Tick(dt), in this order: clocks advance; physics reports new trigger overlaps; the
+// 2D world steps; components Start/Update; routines whose waits ended resume; tweens advance on
 // unscaled time; the frame's input flags clear.
 // Reset() tears down in the order routines, tweens, scene, then the rest, so that
 // nothing a routine or tween holds is freed before it.
@@ -23,6 +23,7 @@ class PreferenceStore;
 class RoutineRunner;
 class Scene;
 class TweenRunner;
+class World2D;
 
 class Engine {
 public:
@@ -43,6 +44,7 @@ public:
     RoutineRunner& Routines() { return *m_routines; }
     TweenRunner& Tweens() { return *m_tweens; }
     Physics& GetPhysics() { return *m_physics; }
+    World2D& GetWorld2D() { return *m_world2D; }
     Assets& GetAssets() { return m_assets; }
     Random& GetRandom() { return m_random; }
 
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<RoutineRunner> m_routines;
     std::unique_ptr<TweenRunner> m_tweens;
     std::unique_ptr<Physics> m_physics;
+    std::unique_ptr<World2D> m_world2D;
     std::unique_ptr<PreferenceStore> m_preferences;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Body.h"
+#include "engine/Body2D.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -25,6 +26,7 @@ void EngineComponents::RegisterAll(ComponentRegistry& registry)
 {
     registry.Register<Collider>("Collider");
     registry.Register<Body>("Body");
+    registry.Register<Body2D>("Body2D");
     registry.Register<Camera>("Camera");
     registry.Register<Animator>("Animator");
     registry.Register<ParticleSystem>("ParticleSystem");

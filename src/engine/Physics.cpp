@@ -43,6 +43,12 @@ void Physics::Reset()
     m_contacts.clear();
 }
 
+bool Physics::InLayers(const Collider& collider, uint32_t layerMask)
+{
+    const int layer = collider.gameObject().Layer();
+    return layer >= 0 && layer < 32 && (layerMask & (1u << static_cast<unsigned>(layer))) != 0;
+}
+
 bool Physics::InScene(const Collider& collider) const { return collider.gameObject().GetScene() == &m_scene; }
 
 void Physics::CollectLive()
@@ -138,9 +144,14 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance) const
 {
+    return Raycast(ray, maxDistance, ALL_LAYERS);
+}
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask) const
+{
     std::optional<RaycastHit> nearest;
     for (Collider* collider : m_colliders) {
-        if (!InScene(*collider) || !collider->IsActiveAndEnabled()) {
+        if (!InScene(*collider) || !collider->IsActiveAndEnabled() || !InLayers(*collider, layerMask)) {
             continue;
         }
         float limit = nearest ? nearest->distance : maxDistance;

@@ -32,6 +32,8 @@ struct RaycastHit {
 
 class Physics {
 public:
+    static constexpr uint32_t ALL_LAYERS = 0xFFFFFFFFu;
+
     explicit Physics(Scene& scene) : m_scene(scene) {}
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
@@ -48,6 +50,8 @@ public:
                                       float maxDistance = std::numeric_limits<float>::infinity()) const;
     std::optional<RaycastHit> Raycast(const Ray& ray,
                                       float maxDistance = std::numeric_limits<float>::infinity()) const;
+    /// As above, among colliders whose object's layer is in `layerMask` (bit n = layer n).
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, uint32_t layerMask) const;
 
     /// Called by Collider; a collider registers once.
     void Add(Collider& collider);
@@ -77,6 +81,7 @@ private:
     /// The contact of a pair in the last frame's sorted contact list, or null.
     const Contact* PreviousContact(const PairKey& key) const;
     bool InScene(const Collider& collider) const;
+    static bool InLayers(const Collider& collider, uint32_t layerMask);
     static void Report(Collider& self, Collider& other);
 
     Scene& m_scene;

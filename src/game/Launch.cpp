@@ -67,4 +67,24 @@ void Launch::Update()
     if (DebugKeys::Enabled() && engine::Engine::Instance().GetInput().KeyDown("A")) {
         Send::SendMsg(SendType::AddEXP, {500.0f});
     }
+    if (DebugKeys::Enabled() && engine::Engine::Instance().GetInput().KeyDown("W")) {
+        SendDebugWeapon();
+    }
+}
+
+void Launch::SendDebugWeapon()
+{
+    // The first built floor's type; the first floor's while none is built yet.
+    const FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactoryInfo();
+    if (factory == nullptr || factory->FloorDic().Empty()) {
+        return;
+    }
+    FloorType type = factory->FloorDic().begin()->second->floorType();
+    for (const auto& [id, floor] : factory->FloorDic()) {
+        if (floor->level() > 0) {
+            type = floor->floorType();
+            break;
+        }
+    }
+    Send::SendMsg(SendType::GetWeapon, {type, 0});
 }

@@ -46,6 +46,10 @@ void FXMgr::ShowSynFX(const std::string& fxName, engine::Vec3 from, engine::Vec3
     (void)fxName;
     engine::GameObject* effect = TakeEffect("SynFX", from);
     if (effect == nullptr) {
+        // Without its effect the flight still arrives, so nothing waiting on it is lost.
+        if (action) {
+            action();
+        }
         return;
     }
     synFX = effect->GetComponent<engine::ParticleSystem>();

@@ -28,7 +28,8 @@ public:
 
     /// Bus handler: payload [string name, position]; "Coin" and "EXP" play a burst there.
     void PlayFX(const Payload& objs);
-    /// Flies a "SynFX" effect from `from` to `to`, then runs `action` (may be empty).
+    /// Flies a "SynFX" effect from `from` to `to`, then runs `action` (may be empty); without
+    /// the effect's template the action runs at once.
     void ShowSynFX(const std::string& fxName, engine::Vec3 from, engine::Vec3 to, std::function<void()> action);
 
     engine::ParticleSystem* GetCoinFX() const { return getCoinFX; }

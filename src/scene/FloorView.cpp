@@ -13,8 +13,8 @@
 #include "factory/FloorInfo.h"
 #include "scene/FxEarnProxy.h"
 #include "scene/MoveProxy.h"
-#include "scene/OrderCheckSeam.h"
 #include "scene/TriggerProxy.h"
+#include "ui/BattleWindow.h"
 
 #include <algorithm>
 
@@ -178,7 +178,7 @@ void FloorView::CreateProduct()
 
 void FloorView::FinishCheck()
 {
-    if (OrderCheckSeam::OrderCheck(m_floorType)) {
+    if (BattleWindow::OrderCheckOpen(m_floorType)) {
         return;
     }
     if (m_floorInfo != nullptr) {

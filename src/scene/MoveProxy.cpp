@@ -1,12 +1,11 @@
 #include "scene/MoveProxy.h"
 
-#include "scene/OrderCheckSeam.h"
-
 #include "core/InstantiateMgr.h"
 #include "core/Send.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
+#include "ui/BattleWindow.h"
 
 namespace {
 
@@ -80,7 +79,7 @@ void MoveProxy::Arrive(const engine::Vec3& position)
     RunAction();
     if (floorType == FloorType::empty) {
         Recycle();
-    } else if (OrderCheckSeam::OrderCheck(floorType)) {
+    } else if (BattleWindow::OrderCheckOpen(floorType)) {
         isMoveUp = true;
         upOffset = engine::Vec3(position.x, position.y + offsetY, position.z);
     } else {
@@ -97,7 +96,7 @@ void MoveProxy::MoveUp()
         return;
     }
     isMoveUp = false;
-    if (OrderCheckSeam::OrderCheck(floorType)) {
+    if (BattleWindow::OrderCheckOpen(floorType)) {
         Send::SendMsg(SendType::GetWeapon, {floorType, WeaponLevel(level)});
         if (disFX != nullptr) {
             disFX->transform().SetPosition(position);

@@ -7,20 +7,43 @@
 // experience (levelling up from stored experience) and shows the coins. Update moves the
 // panel towards its raised or lowered height. Experience gains run as routines on the
 // shared runner, one per AddEXP message, side by side.
+//
+// The weapon tray: GetWeapon (bus) drops a pooled weapon into a free column of the grid
+// model; the weapon falls and piles up under the 2D physics. Update starts with the tray
+// input (pick on press, drag while held, merge or drop-back on release) and ends with
+// the drop-back, after the panel has moved.
+//
+// The order slots: InitCtrl copies the order table (refOrderDic); OnOpen makes one
+// AddOrderProxy per child of the slot row and gives each its stored order, before the
+// level-ups, which refresh every slot. Each arrival and merge offers the tray to the slots
+// (FreshOrder); a completed order's leftovers are cleared on FinishCheck.
 
+#include "core/OrderedMap.h"
 #include "core/Payload.h"
 #include "engine/Button.h"
 #include "engine/Routine.h"
 #include "engine/RoutineRunner.h"
 #include "engine/VectorMath.h"
 #include "ui/BaseWindowWrapper.h"
+#include "ui/TrayGrid.h"
+#include "ui/WeaponInfo.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
+class Camera;
 class GameObject;
 class Image;
 class Text;
 class Transform;
 } // namespace engine
+
+class AddOrderProxy;
+class RefOrder;
 
 class BattleWindow : public BaseWindowWrapper<BattleWindow> {
 public:
@@ -29,6 +52,9 @@ public:
     static constexpr const char* EXP = "EXP";
     static constexpr int BASE_EXP = 50;
     static constexpr int PER_ADD_EXP = 30;
+
+    BattleWindow();
+    ~BattleWindow() override;
 
     /// Size of the experience bar at `level`: 30 * level + 49.
     static float ExpSpan(int level);
@@ -54,6 +80,34 @@ public:
 
     void Update() override;
 
+    /// Copies the order table into refOrderDic, in table order.
+    void InitRefOrder();
+    /// Puts the order of the payload [order id, slot, stored value] into that slot.
+    void FreshAddOrder(const Payload& objs);
+    /// Completes at once the orders that a floor raised to the payload's level
+    /// [floor type, floor level] now fills with its own weapons (none at level 20).
+    void FloorUpgradeCheck(const Payload& objs);
+    /// Whether a weapon of `type` should go up to the tray: the tray has a column for it
+    /// (SpawnPosListCheck) and some slot wants the type.
+    bool OrderCheck(FloorType type);
+    /// OrderCheck of the main screen while it is open; false otherwise (nothing wants a weapon).
+    static bool OrderCheckOpen(FloorType type);
+
+    /// Sends the tray weapons of `type` that the first wanting slot can take (one level below
+    /// its order, up to its quantity) towards it; called on every arrival and merge.
+    void FreshOrder(FloorType type);
+    /// Clears the leftovers of a completed order [type, order level]: removed unpaid when
+    /// another slot wants the type, otherwise every weapon of the type is sold 0.1 s apart.
+    void FinishCheck(const Payload& objs);
+
+    engine::RoutineHandle coGetMoveDelay = engine::NO_ROUTINE;
+    engine::RoutineHandle coRecoveryWeaponDelay = engine::NO_ROUTINE;
+
+    /// The order slots by index, made on opening from the children of the slot row.
+    OrderedMap<int, std::unique_ptr<AddOrderProxy>> orderDic;
+    /// The order table by id, in table order; the records live for the run.
+    OrderedMap<int, const RefOrder*> refOrderDic;
+
     engine::RoutineHandle coGetEXPDelay = engine::NO_ROUTINE;
     /// True while the main screen has the player's input (no other window over it).
     bool isOnBattle = true;
@@ -78,6 +132,19 @@ private:
     void MoveOrderPanel();
     /// "inter" in the log, then an interstitial when the scene has an ads manager.
     void LogInter();
+    void InitOrderSlots();
+    /// Gives `slot` the order stored as `text`, with the record of `orderID` (default: the
+    /// text's own id); a text that does not parse or names no order leaves the slot free,
+    /// with a warning naming the key and the text.
+    void GiveStoredOrder(AddOrderProxy& slot, std::optional<int> orderID, const std::string& text);
+    void FreshOrderSlots();
+    /// After 0.5 s the weapon leaves the tray and flies ("Syn") to the slot, whose count
+    /// rises on arrival unless the slot has moved on to another order by then.
+    engine::Routine COGetMoveDelay(AddOrderProxy* slot, std::shared_ptr<WeaponInfo> weaponInfo);
+    engine::Routine CORecoveryWeaponDelay(FloorType type);
+    /// Hides the weapon's level image, returns it to the pool and frees its cells.
+    void RecycleWeapon(const WeaponInfo& weaponInfo);
+    bool IsHeld(const WeaponInfo& weaponInfo) const;
 
     int m_level = 1;
     float m_exp = 0.0f;
@@ -95,4 +162,75 @@ private:
     engine::Button* btnUpgrade = nullptr;
     engine::GameObject* upgradeFinger = nullptr;
     engine::ListenerId m_upgradeListener = 0;
+
+    // ------------------------------------------------------------ weapon tray
+public:
+    static constexpr int MAX_WEAPON_LEVEL = 4;
+    /// Pool path of the tray weapons; the names are "img" + type name.
+    static constexpr const char* WEAPON_POOL_PATH = "UI";
+    /// Interface layer: the layer of the tray weapons the pick ray looks for.
+    static constexpr int UI_LAYER = 5;
+    /// A weapon slower than this (canvas units per second) is at rest and can be picked.
+    static constexpr float PICK_SPEED = 1.0f;
+    /// Seconds a column stays blocked after a weapon entered it.
+    static constexpr float CHECK_POS_DELAY = 1.0f;
+    /// How far the held image comes towards the camera along world z.
+    static constexpr float HOLD_LIFT = 50.0f;
+
+    /// Local x at which a weapon enters each column (its left column for two columns).
+    static constexpr std::array<float, TrayGrid::COLUMN_COUNT> WeaponPos = {
+        -359.3f, -268.5f, -177.7f, -86.9f, 3.1f, 94.7f, 184.6f, 277.1f};
+
+    void SpawnPosDicInit();
+    /// A weapon arrives: [FloorType type, int level].
+    void GetWeapon(const Payload& objs);
+    void SpawnPosListCheck(FloorType type);
+    /// True when the last SpawnPosListCheck found no column.
+    bool isFull() const { return m_grid.isFull; }
+    /// Empties the cells of the weapon with that object and lets the grid settle.
+    void RemoveWeaponInfo(const engine::GameObject* object);
+    void WeaponPosInfoReset();
+    const TrayGrid& Grid() const { return m_grid; }
+
+    /// Tries to pick the resting weapon under the pointer.
+    void ClickCheck();
+    /// Moves the held image so the grab point stays under the pointer.
+    void OnDrag();
+    /// True when the held weapon was dropped onto an equal one and merged.
+    bool WeaponUpgradeCheck();
+    /// The root of the held weapon, or null.
+    engine::Transform* HeldWeapon() const { return getWeapon; }
+
+    /// Weapons in the tray not yet merged away or sent to an order, in arrival order.
+    std::vector<std::shared_ptr<WeaponInfo>> weaponList;
+    engine::Vec3 scale{0.8502502f};
+    float offsetY = -730.0f;
+    engine::RoutineHandle coRemoveCheckPos = engine::NO_ROUTINE;
+
+private:
+    void InitTrayCtrl();
+    void FindUICamera();
+    /// Pick and drag input (first step of the frame).
+    void TrayInput();
+    void OnRelease();
+    /// Puts a held image that did not merge back where it was picked (end of the frame).
+    void DropBack();
+    engine::Routine CoRemoveCheckPos(int column);
+    /// The first weapon of the interface layer under the pointer, or null.
+    engine::GameObject* WeaponUnderPointer() const;
+    bool InWeaponList(const engine::Transform* node) const;
+    /// The held weapon's image of the picked level, or null.
+    engine::Transform* HeldImage() const;
+    void Merge(engine::Transform* target, int level);
+
+    TrayGrid m_grid;
+    engine::Transform* weapon = nullptr;
+    engine::Camera* UICamera = nullptr;
+    engine::Transform* getWeapon = nullptr;
+    int getLevel = 0;
+    std::string getType;
+    engine::Vec2 offPos{0.0f};
+    engine::Vec2 mousePos{0.0f};
+    engine::Vec3 startPos{0.0f};
+    bool isBack = false;
 };

@@ -6,6 +6,7 @@
 #include "ui/LoadingWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/MsgTipWindow.h"
+#include "ui/OrderWindow.h"
 #include "ui/SettingWindow.h"
 #include "ui/UIRootTwoD.h"
 #include "ui/UpgradeWindow.h"
@@ -30,6 +31,7 @@ void UIComponents::RegisterAll(engine::ComponentRegistry& registry)
     Add<LoadingWindow>(registry);
     Add<MainWindow>(registry);
     Add<MsgTipWindow>(registry);
+    Add<OrderWindow>(registry);
     Add<SettingWindow>(registry);
     Add<UpgradeWindow>(registry);
 }

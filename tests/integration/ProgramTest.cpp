@@ -106,7 +106,9 @@ TEST_F(ProgramTest, FirstStartWritesEveryOwnersDefaultAndLogsTheStartUpInOrder)
     EXPECT_EQ(listed.code, 0);
     EXPECT_EQ(listed.out, "CurrentFactoryID\tint\t1\nEXP\tfloat\t0\nFloor_Axe\tint\t0\nFloor_Dagger\tint\t0\n"
                           "Floor_Ring\tint\t0\nFloor_Shield\tint\t0\nFloor_Sword\tint\t0\nIsOnTeach\tint\t1\n"
-                          "Level\tint\t1\nMeltingLevel\tint\t1\nMeltingNum\tint\t0\nMine\tint\t1\nMinecar\tint\t1\n");
+                          "Level\tint\t1\nMeltingLevel\tint\t1\nMeltingNum\tint\t0\nMine\tint\t1\nMinecar\tint\t1\n"
+                          "OrderId_0GetNum\tint\t0\nOrderId_1GetNum\tint\t0\nOrderId_2GetNum\tint\t0\n"
+                          "OrderId_3GetNum\tint\t0\nOrderId_4GetNum\tint\t0\n");
 
     const std::string written = ProgramTestFolder::Read(log);
     size_t from = 0;

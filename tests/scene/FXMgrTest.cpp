@@ -101,4 +101,22 @@ TEST_F(FXMgrTest, SynthesisFlightKeepsItsDistanceFromTheOrigin)
     EXPECT_TRUE(done);
 }
 
+
+/// Effects whose templates the assets root does not hold.
+class FXMgrWithoutEffects : public GameTest {
+protected:
+    FXMgrWithoutEffects()
+    {
+        Eng().GetAssets().SetRoot(FORGEYARD_TEST_FIXTURE_DIR);
+        FXMgr::Instance().Init();
+    }
+};
+
+TEST_F(FXMgrWithoutEffects, ASynthesisFlightWithoutItsEffectStillArrives)
+{
+    int calls = 0;
+    FXMgr::Instance().ShowSynFX("Syn", {5.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, [&calls] { ++calls; });
+    EXPECT_EQ(calls, 1) << "a delivery waiting on the flight is not lost";
+}
+
 } // namespace

@@ -1,0 +1,120 @@
+#include "engine/World2D.h"
+
+#include "engine/Body2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr int VELOCITY_ITERATIONS = 8;
+constexpr int POSITION_ITERATIONS = 3;
+/// Frame-time slack so that frames of exactly FIXED_STEP never skip or double a step.
+constexpr double STEP_TOLERANCE = 1e-6;
+
+} // namespace
+
+World2D::World2D() : m_world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))) { SetGravity(m_gravity); }
+
+World2D::~World2D() { Reset(); }
+
+void World2D::SetGravity(const Vec2& gravity)
+{
+    m_gravity = gravity;
+    m_world->SetGravity(b2Vec2(gravity.x / m_unitsPerMetre, gravity.y / m_unitsPerMetre));
+}
+
+void World2D::SetUnitsPerMetre(float unitsPerMetre)
+{
+    if (unitsPerMetre > 0.0f) {
+        m_unitsPerMetre = unitsPerMetre;
+        SetGravity(m_gravity);
+    }
+}
+
+void World2D::Add(Body2D& body)
+{
+    if (body.m_world == this) {
+        return;
+    }
+    body.m_world = this;
+    m_bodies.push_back(&body);
+}
+
+void World2D::Remove(Body2D& body)
+{
+    if (body.m_world != this) {
+        return;
+    }
+    body.Leave();
+    m_bodies.erase(std::remove(m_bodies.begin(), m_bodies.end(), &body), m_bodies.end());
+    body.m_world = nullptr;
+}
+
+void World2D::Reset()
+{
+    for (Body2D* body : m_bodies) {
+        body->Leave();
+        body->m_world = nullptr;
+    }
+    m_bodies.clear();
+    m_accumulator = 0.0;
+}
+
+int World2D::BodiesInWorld() const
+{
+    return static_cast<int>(std::count_if(m_bodies.begin(), m_bodies.end(), [](const Body2D* body) {
+        return body->InWorld();
+    }));
+}
+
+void World2D::Step(float deltaTime)
+{
+    SyncMembership();
+    SyncFromObjects();
+    m_accumulator += std::max(0.0f, deltaTime);
+    m_lastSubsteps = 0;
+    while (m_accumulator + STEP_TOLERANCE >= FIXED_STEP && m_lastSubsteps < MAX_SUBSTEPS) {
+        m_world->Step(FIXED_STEP, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+        m_accumulator -= FIXED_STEP;
+        ++m_lastSubsteps;
+    }
+    // A frame far longer than the substeps can take drops the rest instead of piling it up.
+    m_accumulator = std::clamp(m_accumulator, 0.0, static_cast<double>(FIXED_STEP));
+    WriteBack();
+}
+
+void World2D::SyncMembership()
+{
+    for (Body2D* body : m_bodies) {
+        const bool wanted = body->WantsWorld();
+        if (wanted && !body->InWorld()) {
+            body->Enter(*m_world, m_unitsPerMetre);
+        } else if (!wanted && body->InWorld()) {
+            body->Leave();
+        }
+    }
+}
+
+void World2D::SyncFromObjects()
+{
+    for (Body2D* body : m_bodies) {
+        if (body->InWorld()) {
+            body->FollowObject();
+        }
+    }
+}
+
+void World2D::WriteBack()
+{
+    for (Body2D* body : m_bodies) {
+        if (body->InWorld()) {
+            body->WriteBack();
+        }
+    }
+}
+
+} // namespace engine

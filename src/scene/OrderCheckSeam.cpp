@@ -1,7 +1,0 @@
-#include "scene/OrderCheckSeam.h"
-
-bool OrderCheckSeam::OrderCheck(FloorType floorType)
-{
-    (void)floorType;
-    return false;
-}

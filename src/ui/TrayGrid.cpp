@@ -1,0 +1,190 @@
+#include "ui/TrayGrid.h"
+
+#include "ui/WeaponShape.h"
+
+#include <algorithm>
+
+namespace {
+
+const TrayGrid::Cell NO_WEAPON;
+
+} // namespace
+
+void TrayGrid::SpawnPosDicInit()
+{
+    posInfoDic.clear();
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        posInfoDic[column] = std::vector<Cell>(ROW_COUNT);
+    }
+}
+
+const TrayGrid::Cell& TrayGrid::At(int column, int row) const
+{
+    auto found = posInfoDic.find(column);
+    if (found == posInfoDic.end() || row < 0 || row >= static_cast<int>(found->second.size())) {
+        return NO_WEAPON;
+    }
+    return found->second[static_cast<size_t>(row)];
+}
+
+bool TrayGrid::IsEmpty(int column, int row) const { return At(column, row) == nullptr; }
+
+int TrayGrid::TopRun(int column) const
+{
+    if (posInfoDic.find(column) == posInfoDic.end()) {
+        return 0;
+    }
+    int run = 0;
+    while (run < ROW_COUNT && IsEmpty(column, run)) {
+        ++run;
+    }
+    return run;
+}
+
+bool TrayGrid::IsBlocked(int column) const
+{
+    return std::find(checkPosList.begin(), checkPosList.end(), column) != checkPosList.end();
+}
+
+void TrayGrid::BlockColumn(int column) { checkPosList.push_back(column); }
+
+void TrayGrid::UnblockColumn(int column)
+{
+    auto found = std::find(checkPosList.begin(), checkPosList.end(), column);
+    if (found != checkPosList.end()) {
+        checkPosList.erase(found);
+    }
+}
+
+bool TrayGrid::Fits(FloorType type, int column) const
+{
+    const WeaponShape& shape = WeaponShape::Of(type);
+    if (column < 0 || column + shape.columns > COLUMN_COUNT) {
+        return false;
+    }
+    for (int k = column; k < column + shape.columns; ++k) {
+        if (TopRun(k) < shape.rows || IsBlocked(k)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TrayGrid::SpawnPosListCheck(FloorType type)
+{
+    spawnPosList.clear();
+    if (type != FloorType::empty) {
+        for (int column = 0; column < COLUMN_COUNT; ++column) {
+            if (Fits(type, column)) {
+                spawnPosList.push_back(column);
+            }
+        }
+    }
+    isFull = spawnPosList.empty();
+}
+
+bool TrayGrid::Enter(const Cell& weapon, int column)
+{
+    if (weapon == nullptr) {
+        return false;
+    }
+    const WeaponShape& shape = WeaponShape::Of(weapon->floorType);
+    if (column < 0 || column + shape.columns > COLUMN_COUNT) {
+        return false;
+    }
+    int firstCovered = ROW_COUNT;
+    for (int k = column; k < column + shape.columns; ++k) {
+        firstCovered = std::min(firstCovered, TopRun(k));
+    }
+    if (firstCovered < shape.rows) {
+        return false;
+    }
+    for (int k = column; k < column + shape.columns; ++k) {
+        for (int row = firstCovered - shape.rows; row < firstCovered; ++row) {
+            posInfoDic[k][static_cast<size_t>(row)] = weapon;
+        }
+    }
+    return true;
+}
+
+void TrayGrid::RemoveWeaponInfo(const engine::GameObject* object)
+{
+    for (auto& [column, cells] : posInfoDic) {
+        for (Cell& cell : cells) {
+            if (cell != nullptr && cell->itemGO == object) {
+                cell.reset();
+            }
+        }
+    }
+    WeaponPosInfoReset();
+}
+
+void TrayGrid::WeaponPosInfoReset()
+{
+    // One pass can leave a weapon hanging over a support that fell later in the same pass
+    // (a two-column weapon over a column scanned after its own); repeat until the grid rests.
+    while (SettlePass()) {
+    }
+}
+
+bool TrayGrid::SettlePass()
+{
+    bool moved = false;
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        for (int row = ROW_COUNT - 1; row >= 0; --row) {
+            if (!IsEmpty(column, row) && Fall(column, row)) {
+                moved = true;
+            }
+        }
+    }
+    return moved;
+}
+
+bool TrayGrid::Fall(int column, int bottom)
+{
+    const Cell weapon = At(column, bottom);
+    const WeaponShape& shape = WeaponShape::Of(weapon->floorType);
+    int left = column;
+    if (shape.columns == 2) {
+        const bool partnerRight = column < COLUMN_COUNT - 1 && At(column + 1, bottom) == weapon;
+        left = partnerRight ? column : column - 1;
+    }
+    if (At(column, bottom + 1) == weapon) {
+        return false; // not the weapon's bottom row
+    }
+    const int right = left + shape.columns - 1;
+    bool moved = false;
+    auto rowFree = [&](int row) {
+        if (row >= ROW_COUNT) {
+            return false;
+        }
+        for (int k = left; k <= right; ++k) {
+            if (!IsEmpty(k, row)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    while (rowFree(bottom + 1)) {
+        const int top = bottom - shape.rows + 1;
+        for (int k = left; k <= right; ++k) {
+            posInfoDic[k][static_cast<size_t>(top)].reset();
+            posInfoDic[k][static_cast<size_t>(bottom + 1)] = weapon;
+        }
+        ++bottom;
+        moved = true;
+    }
+    return moved;
+}
+
+std::optional<TrayGrid::Place> TrayGrid::PlaceOf(const WeaponInfo& weapon) const
+{
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        for (int row = 0; row < ROW_COUNT; ++row) {
+            if (At(column, row).get() == &weapon) {
+                return Place{column, row};
+            }
+        }
+    }
+    return std::nullopt;
+}

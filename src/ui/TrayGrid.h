@@ -1,0 +1,73 @@
+#pragma once
+// The tray's grid model: 8 columns of 7 cells (row 0 at the top, row 6 at the bottom), a
+// cell holding the weapon that covers it. It decides where an arriving weapon may enter
+// and mirrors the physical pile: a weapon covers its footprint's cells in consecutive
+// rows of one column (or two adjacent ones), no cell twice.
+//
+// Pure logic, no scene: the main screen owns one and calls it for arrivals, removals and
+// the columns blocked for a second after an entry.
+
+#include "core/GameTypes.h"
+#include "ui/WeaponInfo.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+class GameObject;
+} // namespace engine
+
+class TrayGrid {
+public:
+    static constexpr int COLUMN_COUNT = 8;
+    static constexpr int ROW_COUNT = 7;
+
+    using Cell = std::shared_ptr<WeaponInfo>;
+
+    /// Where a weapon lies: its left column and top row.
+    struct Place {
+        int column = 0;
+        int row = 0;
+    };
+
+    /// Creates the 8 columns with 7 empty cells each.
+    void SpawnPosDicInit();
+    /// Fills spawnPosList with the columns (ascending) where a weapon of `type` may enter;
+    /// isFull is true when there is none.
+    void SpawnPosListCheck(FloorType type);
+    /// Covers the footprint's cells right above the highest covered cell of its columns.
+    /// False (and nothing changes) when the footprint does not fit there.
+    bool Enter(const Cell& weapon, int column);
+    /// Empties every cell of the weapon whose scene object is `object`, then settles.
+    void RemoveWeaponInfo(const engine::GameObject* object);
+    /// Lets every weapon fall as far as the cells below it allow.
+    void WeaponPosInfoReset();
+
+    /// Blocks a column for arrivals (a column may be blocked more than once).
+    void BlockColumn(int column);
+    /// Removes one block of the column, if there is one.
+    void UnblockColumn(int column);
+    bool IsBlocked(int column) const;
+
+    /// Empty cells of a column counted from row 0 down to the first covered one.
+    int TopRun(int column) const;
+    /// The weapon covering a cell, or null (also outside the grid).
+    const Cell& At(int column, int row) const;
+    /// Left column and top row of the weapon, or nothing when it covers no cell.
+    std::optional<Place> PlaceOf(const WeaponInfo& weapon) const;
+
+    std::map<int, std::vector<Cell>> posInfoDic;
+    std::vector<int> spawnPosList;
+    bool isFull = false;
+    std::vector<int> checkPosList;
+
+private:
+    bool IsEmpty(int column, int row) const;
+    bool Fits(FloorType type, int column) const;
+    /// One pass over the grid; true when a weapon moved.
+    bool SettlePass();
+    /// Moves the weapon whose bottom is `bottom` in `column` down while the row below is free.
+    bool Fall(int column, int bottom);
+};

@@ -8,13 +8,48 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Scene.h"
 #include "engine/UIRect.h"
+#include "core/NumberText.h"
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
 /// Game seconds below which a wait counts as over (float frame times do not sum exactly).
 constexpr double WAIT_TOLERANCE = 1e-5;
+
+/// One path step: a child name, or "name[k]" for the k-th child (from 0) of that name.
+engine::Transform* FindStep(const engine::Transform& parent, std::string_view step)
+{
+    size_t open = step.size() > 2 && step.back() == ']' ? step.rfind('[') : std::string_view::npos;
+    if (open == std::string_view::npos) {
+        return parent.Find(step);
+    }
+    std::optional<int> wanted = NumberText::ParseInt(step.substr(open + 1, step.size() - open - 2));
+    if (!wanted || *wanted < 0) {
+        return nullptr;
+    }
+    const std::string_view name = step.substr(0, open);
+    int seen = 0;
+    for (engine::Transform* child : parent.Children()) {
+        if (child->gameObject().Name() == name && seen++ == *wanted) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+engine::GameObject* FindBelow(engine::GameObject& object, std::string_view rest)
+{
+    engine::Transform* node = &object.GetTransform();
+    while (node != nullptr && !rest.empty()) {
+        const size_t slash = rest.find('/');
+        node = FindStep(*node, rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    return node != nullptr ? &node->gameObject() : nullptr;
+}
 
 engine::GameObject* FindByPath(std::string_view path)
 {
@@ -26,12 +61,30 @@ engine::GameObject* FindByPath(std::string_view path)
         if (object.Name() != rootName) {
             continue;
         }
-        engine::GameObject* found = rest.empty() ? &object : object.Find(rest);
+        engine::GameObject* found = FindBelow(object, rest);
         if (found != nullptr) {
             return found;
         }
     }
     return nullptr;
+}
+
+/// Appends the path of every object under `node` that is active in the scene and whose
+/// name holds `part`.
+void CollectShown(const engine::Transform& node, const std::string& path, std::string_view part,
+                  std::vector<std::string>& paths)
+{
+    for (const engine::Transform* child : node.Children()) {
+        const engine::GameObject& object = child->gameObject();
+        if (!object.ActiveInHierarchy()) {
+            continue;
+        }
+        const std::string childPath = path + "/" + object.Name();
+        if (object.Name().find(part) != std::string::npos) {
+            paths.push_back(childPath);
+        }
+        CollectShown(*child, childPath, part, paths);
+    }
 }
 
 } // namespace
@@ -87,6 +140,7 @@ bool ScriptRunner::RunStep(const ScriptCommand& command)
     case ScriptCommandType::Screenshot: TakeScreenshot(command); return true;
     case ScriptCommandType::Prefs: PrintPrefs(); return true;
     case ScriptCommandType::Log: engine::Log::Info(command.text); return true;
+    case ScriptCommandType::Shown: PrintShown(command.text); return true;
     }
     m_framesLeft = 1;
     return true;
@@ -141,5 +195,22 @@ void ScriptRunner::PrintPrefs()
     for (const engine::PreferenceEntry& entry : engine::Engine::Instance().Preferences().List()) {
         m_out << PreferenceText::Line(entry) << '\n';
     }
+    m_out.flush();
+}
+
+void ScriptRunner::PrintShown(const std::string& part)
+{
+    std::vector<std::string> paths;
+    for (const engine::Transform* root : engine::Engine::Instance().GetScene().Roots()) {
+        const engine::GameObject& object = root->gameObject();
+        if (object.ActiveInHierarchy()) {
+            CollectShown(*root, object.Name(), part, paths);
+        }
+    }
+    m_out << "shown " << part << ":";
+    for (size_t k = 0; k < paths.size(); ++k) {
+        m_out << (k == 0 ? " " : " | ") << paths[k];
+    }
+    m_out << '\n';
     m_out.flush();
 }

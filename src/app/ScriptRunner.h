@@ -7,7 +7,8 @@
 // take one frame each: `key`, `down`, `move`, `up` apply in the next frame; `click` is a
 // press frame and a release frame; `drag` is press, move and release frames. A `click` or
 // `drag` whose path finds no interface rectangle is an error: the script stops and Failed()
-// is true.
+// is true. A path step "name[k]" is the k-th child of that name (from 0), for clones that
+// share a name.
 
 #include "app/Script.h"
 
@@ -33,6 +34,8 @@ private:
     bool RunPointerStep(const ScriptCommand& command);
     void TakeScreenshot(const ScriptCommand& command);
     void PrintPrefs();
+    /// One line: "shown PART:" and the paths of the active objects whose names hold PART.
+    void PrintShown(const std::string& part);
     /// The window pixel at the centre of the interface rectangle at `path`, or nothing
     /// (logged, script failed).
     std::optional<engine::Vec2> CentreOf(const ScriptCommand& command, const std::string& path);

@@ -148,21 +148,27 @@ bool ScriptRunner::RunStep(const ScriptCommand& command)
 
 bool ScriptRunner::RunPointerStep(const ScriptCommand& command)
 {
-    // click: press, release. drag: press, move to the target, release there.
+    // click: press, release. drag: press, move to the target, release there. Both points are
+    // taken at the press, where the player sees them: picking an object up may move or
+    // re-parent what the paths name.
     const bool drag = command.type == ScriptCommandType::Drag;
     const int lastStep = drag ? 2 : 1;
-    const std::string& path = m_step == 0 || !drag ? command.text : command.target;
-    std::optional<engine::Vec2> centre = CentreOf(command, path);
-    if (!centre) {
-        return true;
+    if (m_step == 0) {
+        std::optional<engine::Vec2> from = CentreOf(command, command.text);
+        std::optional<engine::Vec2> to = drag ? CentreOf(command, command.target) : from;
+        if (!from || !to) {
+            return true;
+        }
+        m_pressPoint = *from;
+        m_releasePoint = *to;
     }
     engine::Input& input = engine::Engine::Instance().GetInput();
     if (m_step == 0) {
-        input.PointerDownAt(*centre);
+        input.PointerDownAt(m_pressPoint);
     } else if (m_step < lastStep) {
-        input.PointerMoveTo(*centre);
+        input.PointerMoveTo(m_releasePoint);
     } else {
-        input.PointerUpAt(*centre);
+        input.PointerUpAt(m_releasePoint);
     }
     m_framesLeft = 1;
     return m_step == lastStep;

@@ -5,12 +5,14 @@
 // Each frame the loop calls BeforeFrame() (runs the commands that take no time, and sets
 // up the input of the coming frame), ticks the engine, then AfterFrame(). Input commands
 // take one frame each: `key`, `down`, `move`, `up` apply in the next frame; `click` is a
-// press frame and a release frame; `drag` is press, move and release frames. A `click` or
+// press frame and a release frame; `drag` is press, move and release frames, to the two
+// points its paths name at the press. A `click` or
 // `drag` whose path finds no interface rectangle is an error: the script stops and Failed()
 // is true. A path step "name[k]" is the k-th child of that name (from 0), for clones that
 // share a name.
 
 #include "app/Script.h"
+#include "engine/VectorMath.h"
 
 #include <iosfwd>
 #include <optional>
@@ -49,4 +51,7 @@ private:
     long long m_framesLeft = 0;
     double m_secondsLeft = 0.0;
     bool m_failed = false;
+    /// Window pixels of the current click or drag, taken at its press.
+    engine::Vec2 m_pressPoint{0.0f};
+    engine::Vec2 m_releasePoint{0.0f};
 };

@@ -3,7 +3,7 @@
 the floor, the ingots, the twenty weapons, the effects and the horse.
 Run from the repository root; it overwrites the files under assets/Prefab."""
 
-from prefab_parts import part, shape, write
+from prefab_parts import COUNTER_SCALE, counter_rotation, floor_line, part, shape, write
 
 TYPES = ["Sword", "Axe", "Shield", "Dagger", "Ring"]
 # One colour per weapon type, far apart on the wheel so a type reads at a glance.
@@ -93,7 +93,8 @@ def floor():
                                              "BoxGet": {"kind": "ScalePulse", "duration": 0.35, "amount": 0.2}}}],
                   "children": [part("Lid", "box", GOLD, (1.05, 0.08, 0.85), (0, 0.38, 0))]},
                  {"name": "ShopSign", "position": [0, 2.2, 2.45], "children": shop_signs()},
-                 {"name": "UI", "position": [-1.4, 1.6, 2.2],
+                 {"name": "UI", "position": [-1.4, 2.2, 2.2], "rotation": counter_rotation(floor_line()[0]),
+                  "scale": [COUNTER_SCALE] * 3,
                   "children": [{"name": "imgBG", "components": [shape("box", "#22252B", [1.1, 0.5, 0.05])],
                                 "children": [
                                     {"name": "txtNum", "position": [0, 0.08, -0.06],

@@ -5,12 +5,14 @@ tunnels, unloading trigger) and the raw ore pieces "RowOre/Ore1".."Ore8".
 Run from the repository root; it overwrites those files under assets/Prefab.
 
 World layout (y up; the camera looks down the +x+z diagonal from z about -28):
-  floors along -x from x 2, 5 apart, at z -10 (the floor parent);
+  floors 5 apart along the floor parent's -x from about (2.6, -11.4), the row turned 3 degrees
+  so that each floor lies where the camera's viewpoint for it looks (prefab_parts.floor_line);
   the furnace east of floor 0 at (8.5, 0, -9);
   the minecar loop between x 10 and 25, z -4 (mine side) to -7, unloading at its west end;
-  the mine's rock north of the loop, tunnels at x 15.5, 18, 20.5."""
+  the mine's rock north of the loop, tunnels at x 15.5, 18, 20.5;
+  the ground covers all the camera sees from anywhere inside its pan limits."""
 
-from prefab_parts import part, shape, write
+from prefab_parts import CAMERA_YAW, COUNTER_SCALE, FLOOR_OFFSET, counter_rotation, floor_line, ground_extent, part, rotate_y, shape, write
 
 ROCK = "#6E6259"
 ROCK_DARK = "#3B332D"
@@ -31,8 +33,7 @@ LAMP = "#FFF7C2"
 FOUNDATION = "#B3A893"
 FOUNDATION_LINE = "#978B75"
 
-FLOOR_PARENT = (2.0, 0.0, -10.0)
-FLOOR_OFFSET = 5.0
+FLOOR_YAW, FLOOR_PARENT = floor_line()
 FLOOR_COUNT = 5
 # A floor's ingot trigger, in the floor's space (the floor template's trigger volume).
 FLOOR_INTAKE = (0.0, 0.6, 3.0)
@@ -53,8 +54,6 @@ UNLOAD_POINT = (10.2, 0.5, -5.5)
 # Heights of the carts' load labels above the track, alternating from cart to cart.
 LABEL_LOW = 2.4
 LABEL_HIGH = 3.6
-# The camera looks 45 degrees across; labels turn to face it.
-CAMERA_YAW = 45
 
 TUNNEL_X = [15.5, 18.0, 20.5]
 # Miners are drawn larger than life so they read at the camera's distance.
@@ -76,6 +75,11 @@ def node(name, position=(0, 0, 0), children=None, components=None, **extra):
     return result
 
 
+def floor_point(index, local=(0.0, 0.0, 0.0)):
+    """World position of a point given in the space of floor `index`."""
+    return add(FLOOR_PARENT, rotate_y(add((-FLOOR_OFFSET * index, 0.0, 0.0), local), FLOOR_YAW))
+
+
 def sub(a, b):
     return tuple(x - y for x, y in zip(a, b))
 
@@ -93,12 +97,14 @@ def ore_piece(index):
 
 
 def horse_line():
-    """A flat loop past the floors' horse stops (local z -4.5 of each floor), both ends at the east."""
-    z = FLOOR_PARENT[2] - 4.5
-    points = [[6.0, 0.5, z], [-23.0, 0.5, z], [-24.0, 0.5, z - 1.2], [-23.0, 0.5, z - 2.4], [6.0, 0.5, z - 2.4],
-              [7.0, 0.5, z - 1.2]]
+    """A flat loop past the floors' horse stops (local z -4.5 of each floor), both ends at the
+    east; it runs along the floor row, turned with it."""
+    stops = ((4.0, 0.5, -4.5), (-25.0, 0.5, -4.5), (-26.0, 0.5, -5.7), (-25.0, 0.5, -6.9), (4.0, 0.5, -6.9),
+             (5.0, 0.5, -5.7))
+    points = [list(floor_point(0, local)) for local in stops]
     return node("HorseLine", components=[{"type": "SplinePath", "points": points, "closed": True}],
-                children=[part("Road", "box", "#A08E6E", (32.0, 0.05, 3.2), (-8.5, 0.02, z - 1.2))])
+                children=[part("Road", "box", "#A08E6E", (32.0, 0.05, 3.2), floor_point(0, (-10.5, 0.02, -5.7)),
+                               rotation=(0, FLOOR_YAW, 0))])
 
 
 def foundations():
@@ -107,7 +113,7 @@ def foundations():
     slabs = []
     for i in range(FLOOR_COUNT):
         width, depth = FLOOR_BASE[0] - 0.2, FLOOR_BASE[1] - 0.2
-        slabs.append(node("Foundation%d" % i, (FLOOR_PARENT[0] - FLOOR_OFFSET * i, 0.0, FLOOR_PARENT[2]),
+        slabs.append(node("Foundation%d" % i, floor_point(i), rotation=[0, FLOOR_YAW, 0],
                           components=[shape("box", FOUNDATION, (width, 0.1, depth))],
                           children=[part("Seam%d" % k, "box", FOUNDATION_LINE, (width - 0.6, 0.11, 0.08),
                                          (0.0, 0.0, z)) for k, z in enumerate((-depth / 4, 0.0, depth / 4))]))
@@ -123,7 +129,7 @@ def ore_lines():
     spawn = spawn_world()
     lines = []
     for i in range(FLOOR_COUNT):
-        intake = add((FLOOR_PARENT[0] - FLOOR_OFFSET * i, 0.0, FLOOR_PARENT[2]), FLOOR_INTAKE)
+        intake = floor_point(i, FLOOR_INTAKE)
         points = [list(intake), [intake[0], intake[1], ORE_LINE_LANE_Z], [spawn[0] - 1.5, spawn[1], ORE_LINE_LANE_Z],
                   list(spawn)]
         length = abs(spawn[0] - 1.5 - intake[0])
@@ -134,7 +140,7 @@ def ore_lines():
 
 
 def melting_pot():
-    ui = node("UI", (0.0, 1.6, 1.4), children=[
+    ui = node("UI", (0.0, 1.6, 1.4), rotation=counter_rotation(), scale=[COUNTER_SCALE] * 3, children=[
         node("imgBG", components=[shape("box", "#222222", (1.2, 0.5, 0.05))], children=[
             node("txtNum", (0.0, 0.08, -0.06), components=[
                 {"type": "TextMesh", "text": "0", "color": "#FFFFFF", "size": 0.3}]),
@@ -267,14 +273,20 @@ def mine_rock():
         part("Boulder", "sphere", "#5E544C", (1.6, 1.2, 1.4), (cx - 5.6, 0.5, MINE_FACE_Z + 0.6))])
 
 
+def ground():
+    min_x, max_x, min_z, max_z = ground_extent()
+    return part("Ground", "plane", GROUND, (max_x - min_x, 1.0, max_z - min_z),
+                ((min_x + max_x) / 2, -0.01, (min_z + max_z) / 2))
+
+
 def factory():
     unload = node("UnloadPoint", UNLOAD_POINT, tag="Send", components=[
         {"type": "Collider", "shape": "box", "size": [2.4, 2.0, 2.4], "isTrigger": True}],
         children=[part("Chute", "box", IRON, (1.2, 0.1, 2.0), (-0.6, 1.6, -1.6), rotation=(20, 0, 0))])
     return node("Factory_1", children=[
-        part("Ground", "plane", GROUND, (70.0, 1.0, 50.0), (-5.0, -0.01, -8.0)),
+        ground(),
         foundations(),
-        node("Floor", FLOOR_PARENT),
+        node("Floor", FLOOR_PARENT, rotation=[0, FLOOR_YAW, 0]),
         horse_line(),
         ore_lines(),
         melting_pot(),

@@ -1,9 +1,18 @@
 #!/usr/bin/env python3
 """Writes the window layouts under assets/ui (standard library only).
 
-Canvas: 1080 x 1920 portrait, y up. Every window is a full-screen rectangle whose
-children are laid out by anchors. The control paths the code looks up are the node
-names below; keep them when editing. Run: python3 scripts/make_layouts.py
+Canvas: 1080 units wide, y up, at least 1920 tall; on a phone taller than 9:16 it grows
+taller (1080 x 2340 at 19.5:9), in a landscape window it stays a centred 1080 x 1920
+column. Every window is a full-screen rectangle whose children are laid out by anchors,
+and a control keeps its anchored position when the canvas changes shape, so:
+  - what belongs to the top edge is anchored to it (anchor=TOP or TOP_LEFT/TOP_RIGHT);
+  - what belongs to the bottom edge is anchored to it (anchor=BOTTOM);
+  - pop-ups and everything else sit at the centre (the default) and stay centred;
+  - backgrounds stretch (stretch=True) and fill any shape.
+Positions are measured from the anchor: y = -96 with anchor TOP is 96 units below the
+top edge. The control paths the code looks up are the node names below; keep them when
+editing. Text in a fixed box uses fit_text() so a long value shrinks onto one line.
+Run: python3 scripts/make_layouts.py
 """
 
 import json
@@ -20,6 +29,13 @@ DARK = "#1B2033"
 GOLD = "#FFD84A"
 CREAM = "#FFF6DC"
 BROWN = "#5A3A1A"
+
+# Anchors (x, y) in the parent's rectangle; see the module text.
+TOP = (0.5, 1.0)
+TOP_LEFT = (0.0, 1.0)
+TOP_RIGHT = (1.0, 1.0)
+BOTTOM = (0.5, 0.0)
+CENTRE = (0.5, 0.5)
 
 
 def rect(size=(100, 100), pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False, inset=0):
@@ -39,6 +55,13 @@ def image(sprite=None, color=WHITE, raycast=True):
 
 def text(value, size=40, color=WHITE, align="MiddleCenter"):
     return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+
+
+def fit_text(value, size=40, color=WHITE, align="MiddleCenter", min_size=None):
+    """A text in a fixed box: one line, shrunk from `size` down to `min_size` to fit."""
+    t = text(value, size, color, align)
+    t.update({"bestFit": True, "minSize": min_size if min_size is not None else max(12, size // 2)})
+    return t
 
 
 def node(name, *components, children=None, active=True, position=None, rotation=None):
@@ -71,8 +94,9 @@ def finger(name, pos, anchor=(0.5, 0.5), rotation=None, active=False):
                 active=active, rotation=rotation)
 
 
-def label(name, value, size, pos=(0, 0), box=(400, 80), color=WHITE, anchor=(0.5, 0.5), align="MiddleCenter"):
-    return node(name, rect(box, pos, anchor), text(value, size, color, align))
+def label(name, value, size, pos=(0, 0), box=(400, 80), color=WHITE, anchor=(0.5, 0.5), align="MiddleCenter",
+          fit=False):
+    return node(name, rect(box, pos, anchor), (fit_text if fit else text)(value, size, color, align))
 
 
 # ---------------------------------------------------------------- parts
@@ -110,17 +134,19 @@ def slot(index):
              {"type": "Animator", "defaultState": "Idle",
               "states": {"Idle": {"kind": "None"}, "NumAdd": {"kind": "ScalePulse", "duration": 0.3,
                                                               "amount": [0.35, 0.35, 0]}}},
-             active=False, children=[label("txtNum", "0/0", 36, box=(150, 50))]),
+             active=False, children=[label("txtNum", "0/0", 36, box=(140, 50), fit=True)]),
         node("btnAdd", rect((120, 120), (0, 12)), image("btn_add"), {"type": "Button"}, active=unlocked, children=[
-            label("Text", "ORDER", 30, (0, -86), (180, 40), BROWN)]),
+            label("Text", "ORDER", 30, (0, -86), (180, 40), BROWN, fit=True)]),
         node("btnLock", rect((120, 120), (0, 12)), image("btn_lock"), {"type": "Button"}, active=not unlocked,
-             children=[label("Text", "LV%d" % SLOT_UNLOCK_LEVEL[index], 34, (0, -86), (180, 44), BROWN)]),
+             children=[label("Text", "LV%d" % SLOT_UNLOCK_LEVEL[index], 34, (0, -86), (180, 44), BROWN, fit=True)]),
         finger("Finger", (40, -30)),
     ])
 
 
 def order_panel():
-    return node("OrderBG", rect((1080, 1010), (0, -650), pivot=(0.5, 1.0)), image("order_panel"), children=[
+    # Anchored to the bottom edge: lowered, its top 310 units above it; raised (the code
+    # lifts it by its own height), its lower edge on the bottom edge.
+    return node("OrderBG", rect((1080, 1010), (0, 310), BOTTOM, (0.5, 1.0)), image("order_panel"), children=[
         node("imgTray", rect((764, 664), (3, -638), (0.5, 1.0)), image("tray", raycast=False)),
         # Tray weapons: a column's weapon enters at x = WeaponPos, y = -730 (its bottom-left)
         # and falls to the tray floor at y = -1276 (7 rows of 91 units above it).
@@ -193,13 +219,16 @@ def hud():
               "fillMethod": "horizontal",
               "fillAmount": 0}),
         node("badge", rect((156, 156), (0, 0), (0.0, 0.5)), image("badge", raycast=False)),
-        node("txtLevel", rect((156, 80), (0, 2), (0.0, 0.5)), text("LV1", 44, WHITE)),
+        # Inside the badge's ring: "LV1000" shrinks rather than touch it.
+        node("txtLevel", rect((100, 64), (0, 2), (0.0, 0.5)), fit_text("LV1", 44, WHITE, min_size=18)),
         label("txtTitle", "FORGE MASTER", 30, (260, 48), (330, 44), GOLD, (0.0, 0.5), "MiddleLeft"),
+        # The one experience bar: its trough says what it measures.
+        label("txtTag", "EXP", 26, (-56, 0), (80, 40), CREAM, (1.0, 0.5), "MiddleRight"),
     ])
-    # Wide enough for the counter's largest value (10 digits) on one line.
-    money = node("imgMoney", rect((390, 84), (-40, -96), (1.0, 1.0), (1.0, 0.5)), image("money_bg"), children=[
+    # Up to ten digits at full size; longer counts are shortened, fractions shrink to fit.
+    money = node("imgMoney", rect((390, 84), (-40, -96), TOP_RIGHT, (1.0, 0.5)), image("money_bg"), children=[
         node("imgCoin", rect((100, 100), (0, 0), (0.0, 0.5)), image("coin", raycast=False)),
-        node("txtMoney", rect((290, 84), (-20, 0), (1.0, 0.5), (1.0, 0.5)), text("0", 44, GOLD, "MiddleRight")),
+        node("txtMoney", rect((270, 84), (-24, 0), (1.0, 0.5), (1.0, 0.5)), fit_text("0", 44, GOLD, "MiddleRight")),
     ])
     upgrade = node("btnUpgrade", rect((150, 150), (-52, -250), (1.0, 1.0), (1.0, 0.5)), image("btn_upgrade"),
                    {"type": "Button"}, children=[
@@ -227,9 +256,9 @@ def battle_window():
 def get_window():
     building = node("Building", rect((600, 260), (0, 10)), children=[
         node("imgCoin", rect((110, 110), (-170, 60)), image("coin", raycast=False)),
-        node("txtCoin", rect((300, 100), (40, 60)), text("0", 64, BROWN, "MiddleLeft")),
+        node("txtCoin", rect((300, 100), (40, 60)), fit_text("0", 64, BROWN, "MiddleLeft")),
         node("imgEXP", rect((100, 100), (-170, -70)), image("exp", raycast=False)),
-        node("txtEXP", rect((300, 100), (40, -70)), text("0", 64, "#2F6FD0", "MiddleLeft")),
+        node("txtEXP", rect((300, 100), (40, -70)), fit_text("0", 64, "#2F6FD0", "MiddleLeft")),
     ])
     background = node("background", rect((820, 720), (0, 40)), image("popup"), children=[
         node("ribbon", rect((760, 150), (0, 330)), image("ribbon", raycast=False), children=[
@@ -251,7 +280,7 @@ def tip_window():
                        "Close": {"kind": "Move", "duration": 0.5, "amount": [0, 90, 0]}},
             "triggers": {"Close": "Close"}}
     bg = node("imgBG", rect((860, 130), (0, 500)), image("tip_bg", raycast=False), anim, children=[
-        node("txtTitle", rect((800, 110), (0, 0)), text("", 48, WHITE))])
+        node("txtTitle", rect((800, 110), (0, 0)), fit_text("", 48, WHITE))])
     close = node("btnClose", rect((860, 130), (0, 500)), image("white", "#00000000"), {"type": "Button"})
     root = node("Root", rect(stretch=True), children=[bg, close])
     info = window_info(windowType="Tips", openAnimType="Alpha", closeAnimType="Alpha", animTime=0.2)
@@ -284,6 +313,47 @@ def setting_window():
     info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
                        mask=True, closeOnEmpty=True, group=2)
     return window("SettingWindow", info, [root])
+
+
+# ---------------------------------------------------------------- order board
+
+ORDER_CARD_Y = [390, 0, -390]
+
+
+def order_card(index):
+    number = node("number", rect((130, 56), (-110, -118)), image("num_badge", raycast=False), children=[
+        label("txtNum", "0", 40, box=(130, 56))])
+    reward = node("Reward", rect((440, 70), (230, -20)), children=[
+        node("imgEXP", rect((64, 64), (-190, 0)), image("exp", raycast=False)),
+        label("txtEXP", "0", 44, (-85, 0), (130, 64), "#2F6FD0", align="MiddleLeft"),
+        node("imgCoin", rect((64, 64), (10, 0)), image("coin", raycast=False)),
+        label("txtCoin", "0", 44, (150, 0), (200, 64), BROWN, align="MiddleLeft"),
+    ])
+    accept = node("btnAccept", rect((230, 92), (325, -120)), image("btn_green"), {"type": "Button"}, children=[
+        label("Text", "ACCEPT", 40, (0, 3), (210, 80)), finger("Finger", (20, -20))])
+    return node("Card%d" % index, rect((940, 360), (0, ORDER_CARD_Y[index])), image("popup_wide"), children=[
+        node("buyers", rect((220, 220), (-330, 0)), image("buyers/1", raycast=False)),
+        node("imgWeapon", rect((170, 170), (-110, 40)), image("order/Sword-2", raycast=False)),
+        number,
+        label("txtTitle", "Purchase:Sword", 46, (230, 115), (440, 64), BROWN, align="MiddleLeft"),
+        label("txtContent", "LV2 Sword x5", 40, (230, 55), (440, 60), "#8A6A3A", align="MiddleLeft"),
+        reward,
+        accept,
+    ])
+
+
+def order_window():
+    background = node("background", rect((1020, 1460), (0, -20)), image("popup"), children=[
+        node("ribbon", rect((800, 150), (0, 700)), image("ribbon", raycast=False), children=[
+            label("txtTitle", "ORDERS", 60, (0, 6), (700, 90))]),
+        node("Order", rect((940, 1200), (0, -40)), children=[order_card(i) for i in range(3)]),
+        label("txtEmpty", "No buyer wants anything yet.", 48, (0, 0), (900, 120), BROWN),
+        node("btnClose", rect((110, 110), (470, 690)), image("btn_close"), {"type": "Button"}),
+    ])
+    root = node("Root", rect(stretch=True), children=[background])
+    info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
+                       mask=True, group=2)
+    return window("OrderWindow", info, [root])
 
 
 # ---------------------------------------------------------------- upgrade window
@@ -396,45 +466,6 @@ def upgrade_window():
     info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
                        mask=True)
     return window("UpgradeWindow", info, [root])
-# ---------------------------------------------------------------- order board
-
-ORDER_CARD_Y = [390, 0, -390]
-
-
-def order_card(index):
-    number = node("number", rect((130, 56), (-110, -118)), image("num_badge", raycast=False), children=[
-        label("txtNum", "0", 40, box=(130, 56))])
-    reward = node("Reward", rect((440, 70), (230, -20)), children=[
-        node("imgEXP", rect((64, 64), (-190, 0)), image("exp", raycast=False)),
-        label("txtEXP", "0", 44, (-85, 0), (130, 64), "#2F6FD0", align="MiddleLeft"),
-        node("imgCoin", rect((64, 64), (10, 0)), image("coin", raycast=False)),
-        label("txtCoin", "0", 44, (150, 0), (200, 64), BROWN, align="MiddleLeft"),
-    ])
-    accept = node("btnAccept", rect((230, 92), (325, -120)), image("btn_green"), {"type": "Button"}, children=[
-        label("Text", "ACCEPT", 40, (0, 3), (210, 80)), finger("Finger", (20, -20))])
-    return node("Card%d" % index, rect((940, 360), (0, ORDER_CARD_Y[index])), image("popup_wide"), children=[
-        node("buyers", rect((220, 220), (-330, 0)), image("buyers/1", raycast=False)),
-        node("imgWeapon", rect((170, 170), (-110, 40)), image("order/Sword-2", raycast=False)),
-        number,
-        label("txtTitle", "Purchase:Sword", 46, (230, 115), (440, 64), BROWN, align="MiddleLeft"),
-        label("txtContent", "LV2 Sword x5", 40, (230, 55), (440, 60), "#8A6A3A", align="MiddleLeft"),
-        reward,
-        accept,
-    ])
-
-
-def order_window():
-    background = node("background", rect((1020, 1460), (0, -20)), image("popup"), children=[
-        node("ribbon", rect((800, 150), (0, 700)), image("ribbon", raycast=False), children=[
-            label("txtTitle", "ORDERS", 60, (0, 6), (700, 90))]),
-        node("Order", rect((940, 1200), (0, -40)), children=[order_card(i) for i in range(3)]),
-        label("txtEmpty", "No buyer wants anything yet.", 48, (0, 0), (900, 120), BROWN),
-        node("btnClose", rect((110, 110), (470, 690)), image("btn_close"), {"type": "Button"}),
-    ])
-    root = node("Root", rect(stretch=True), children=[background])
-    info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
-                       mask=True, group=2)
-    return window("OrderWindow", info, [root])
 
 
 # ---------------------------------------------------------------- test ads
@@ -474,10 +505,10 @@ def main():
     write("Win_LoadingWindow", loading_window())
     write("Win_MainWindow", main_window())
     write("Win_SettingWindow", setting_window())
-    write("Win_UpgradeWindow", upgrade_window())
     write("Win_OrderWindow", order_window())
     for type_name, columns, rows, offset in WEAPON_SHAPES:
         prefab_parts.write("UI", "img" + type_name, tray_weapon(type_name, columns, rows, offset))
+    write("Win_UpgradeWindow", upgrade_window())
     write("Prefab/AdOverlay", ad_overlay())
 
 

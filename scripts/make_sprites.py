@@ -209,7 +209,6 @@ def hud(path_dir):
     # Top strip behind level, experience and coins.
     c = Canvas(270, 60)
     c.draw(rrect(135, 24, 135, 36, 18), vgrad(hexc("#1d2540"), hexc("#2c3a66"), 0, 60), alpha=0.92)
-    c.draw(rrect(135, 57, 120, 2, 1), hexc("#f2c443"), alpha=0.8)
     c.save(os.path.join(path_dir, "hud_bar.png"))
     # Level badge: gold ring around a blue shield of stars.
     c = Canvas(160, 160)
@@ -223,7 +222,8 @@ def hud(path_dir):
     # Experience bar frame and fill.
     c = Canvas(300, 40)
     c.draw(rrect(150, 20, 149, 19, 19), OUTLINE)
-    c.draw(rrect(150, 20, 145, 15, 15), hexc("#121a30"))
+    c.draw(rrect(150, 20, 145, 15, 15), hexc("#2a3a66"))
+    c.draw(rrect(150, 26, 140, 6, 6), hexc("#1a2444"))
     c.save(os.path.join(path_dir, "bar_bg.png"))
     c = Canvas(300, 40)
     c.draw(rrect(150, 20, 145, 15, 15), vgrad(hexc("#b6f25a"), hexc("#3f9a1c"), 5, 35))

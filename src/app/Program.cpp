@@ -9,6 +9,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "core/NumberText.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/SqlitePreferenceStore.h"
@@ -18,7 +19,11 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
+#include <optional>
 #include <ostream>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -50,6 +55,25 @@ CLI::Validator NumberAbove(double minimum, bool inclusive)
                    NumberText::FormatDouble(minimum);
         },
         "");
+}
+
+constexpr int MIN_WINDOW_SIDE = 100;
+constexpr int MAX_WINDOW_SIDE = 8192;
+
+/// "WxH" with both sides within the window limits, or nothing.
+std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text)
+{
+    const size_t cross = text.find('x');
+    if (cross == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::optional<int> width = NumberText::ParseInt(text.substr(0, cross));
+    std::optional<int> height = NumberText::ParseInt(text.substr(cross + 1));
+    auto fits = [](std::optional<int> side) { return side && *side >= MIN_WINDOW_SIDE && *side <= MAX_WINDOW_SIDE; };
+    if (!fits(width) || !fits(height)) {
+        return std::nullopt;
+    }
+    return std::make_pair(*width, *height);
 }
 
 bool HasDisplay()
@@ -140,6 +164,22 @@ void Program::AddGameOptions(CLI::App& app, ProgramOptions& options)
         ->check(CLI::IsMember({"none", "test"}, CLI::ignore_case).description(""));
     app.add_option("--events", options.events, "Append the analytics events to FILE, one JSON object a line")
         ->type_name("FILE");
+    app.add_option_function<std::string>(
+           "--window",
+           [&options](const std::string& text) {
+               if (std::optional<std::pair<int, int>> size = ParseWindowSize(text)) {
+                   std::tie(options.windowWidth, options.windowHeight) = *size;
+               }
+           },
+           "Window size in pixels, e.g. 540x1170 (default 540x960; not remembered)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return ParseWindowSize(text) ? std::string() : "\"" + text + "\" is not a window size WxH of " +
+                                                                   std::to_string(MIN_WINDOW_SIDE) + " to " +
+                                                                   std::to_string(MAX_WINDOW_SIDE) + " pixels a side";
+            },
+            ""));
 }
 
 void Program::AddPrefsCommand(CLI::App& app, ProgramOptions& options)
@@ -203,8 +243,11 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
     const bool windowed = wantsWindow && window;
     GameSession session({options.assets, std::move(store), options.seed, options.debugKeys});
     session.SetServices(AdBackendFromName(options.ads), std::move(events));
+    // Headless runs lay the interface out for the same shape a window would have.
+    engine::Engine::Instance().GetScreen().SetSize(options.windowWidth, options.windowHeight);
     std::unique_ptr<FrontEnd> frontEnd = windowed ? window() : nullptr;
-    if (windowed && (!frontEnd || !frontEnd->Open(FrontEndOptions{.fps = options.fps}))) {
+    const FrontEndOptions frontEndOptions{.width = options.windowWidth, .height = options.windowHeight, .fps = options.fps};
+    if (windowed && (!frontEnd || !frontEnd->Open(frontEndOptions))) {
         err << "Cannot open the game window\n";
         return 1;
     }

@@ -24,6 +24,9 @@ struct ProgramOptions {
     /// "none" or "test"; empty: the settings asset decides.
     std::string ads;
     std::string events;
+    /// Window size in pixels (--window WxH); used for this run only.
+    int windowWidth = 540;
+    int windowHeight = 960;
     /// Set when the prefs subcommand was given (action non-empty).
     PrefsCommand::Arguments prefs;
 };

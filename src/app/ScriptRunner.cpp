@@ -8,8 +8,9 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Scene.h"
 #include "engine/UIRect.h"
-#include "core/NumberText.h"
 
+#include <charconv>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,50 +20,67 @@ namespace {
 /// Game seconds below which a wait counts as over (float frame times do not sum exactly).
 constexpr double WAIT_TOLERANCE = 1e-5;
 
-/// One path step: a child name, or "name[k]" for the k-th child (from 0) of that name.
-engine::Transform* FindStep(const engine::Transform& parent, std::string_view step)
+/// A path part "name" or "name[N]": the N-th (from 0) of the siblings with that name.
+struct PathPart {
+    std::string_view name;
+    size_t index = 0;
+    bool indexed = false;
+};
+
+std::optional<PathPart> ParsePart(std::string_view part)
 {
-    size_t open = step.size() > 2 && step.back() == ']' ? step.rfind('[') : std::string_view::npos;
+    if (part.empty() || part.back() != ']') {
+        return PathPart{part, 0};
+    }
+    const size_t open = part.rfind('[');
     if (open == std::string_view::npos) {
-        return parent.Find(step);
+        return PathPart{part, 0};
     }
-    std::optional<int> wanted = NumberText::ParseInt(step.substr(open + 1, step.size() - open - 2));
-    if (!wanted || *wanted < 0) {
-        return nullptr;
+    const std::string_view digits = part.substr(open + 1, part.size() - open - 2);
+    size_t index = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
     }
-    const std::string_view name = step.substr(0, open);
-    int seen = 0;
-    for (engine::Transform* child : parent.Children()) {
-        if (child->gameObject().Name() == name && seen++ == *wanted) {
-            return child;
-        }
-    }
-    return nullptr;
+    return PathPart{part.substr(0, open), index, true};
 }
 
-engine::GameObject* FindBelow(engine::GameObject& object, std::string_view rest)
+/// The object at `path` below `node` (each part the first match, or the indexed one), or null.
+engine::GameObject* Descend(engine::GameObject* node, std::string_view path)
 {
-    engine::Transform* node = &object.GetTransform();
-    while (node != nullptr && !rest.empty()) {
-        const size_t slash = rest.find('/');
-        node = FindStep(*node, rest.substr(0, slash));
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    while (node != nullptr && !path.empty()) {
+        const size_t slash = path.find('/');
+        std::optional<PathPart> part = ParsePart(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        engine::GameObject* next = nullptr;
+        size_t seen = 0;
+        for (engine::Transform* child : node->GetTransform().Children()) {
+            if (part && child->gameObject().Name() == part->name && seen++ == part->index) {
+                next = &child->gameObject();
+                break;
+            }
+        }
+        node = next;
     }
-    return node != nullptr ? &node->gameObject() : nullptr;
+    return node;
 }
 
+/// The first root of that name under which the rest of the path resolves (or the indexed
+/// root of that name), then down the path.
 engine::GameObject* FindByPath(std::string_view path)
 {
-    size_t slash = path.find('/');
-    std::string_view rootName = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const size_t slash = path.find('/');
+    std::optional<PathPart> rootPart = ParsePart(path.substr(0, slash));
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (!rootPart) {
+        return nullptr;
+    }
+    size_t seen = 0;
     for (engine::Transform* root : engine::Engine::Instance().GetScene().Roots()) {
-        engine::GameObject& object = root->gameObject();
-        if (object.Name() != rootName) {
+        if (root->gameObject().Name() != rootPart->name || (rootPart->indexed && seen++ != rootPart->index)) {
             continue;
         }
-        engine::GameObject* found = FindBelow(object, rest);
-        if (found != nullptr) {
+        if (engine::GameObject* found = Descend(&root->gameObject(), rest)) {
             return found;
         }
     }

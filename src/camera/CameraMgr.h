@@ -31,6 +31,11 @@ public:
     void CamChange(int index);
 
     const engine::Vec3& TargetPos() const { return targetPos; }
+    /// The viewpoint the camera glides to for each floor index.
+    const std::array<engine::Vec3, FLOOR_VIEW_COUNT>& FloorPos() const { return floorPos; }
+    /// Lowest and highest pan target (x, z).
+    engine::Vec2 PanMin() const { return {minX, minZ}; }
+    engine::Vec2 PanMax() const { return {maxX, maxZ}; }
     bool IsChange() const { return isChange; }
 
 private:

@@ -56,9 +56,12 @@ void Body2D::Load(const nlohmann::json& settings)
 
 bool Body2D::WantsWorld() const { return IsActiveAndEnabled(); }
 
+bool Body2D::Reactivated() const { return gameObject().ActivationCount() != m_activations; }
+
 void Body2D::Enter(b2World& world, float unitsPerMetre)
 {
     m_unitsPerMetre = unitsPerMetre;
+    m_activations = gameObject().ActivationCount();
     m_synced = transform().Position();
     const Vec3 scale = transform().LossyScale();
 

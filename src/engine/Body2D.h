@@ -50,6 +50,8 @@ private:
 
     /// Whether the body should be in the world now.
     bool WantsWorld() const;
+    /// Whether its object was activated again since the body entered the world.
+    bool Reactivated() const;
     void Enter(b2World& world, float unitsPerMetre);
     void Leave();
     /// Moves the body to its object when the object was moved since the last write-back.
@@ -68,6 +70,7 @@ private:
     World2D* m_world = nullptr;
     b2Body* m_body = nullptr;
     float m_unitsPerMetre = 1.0f;
+    unsigned m_activations = 0;
     /// The object's world position as last written or read, to notice outside moves.
     Vec3 m_synced{0.0f};
 };

@@ -5,9 +5,12 @@
 #include "engine/Physics.h"
 #include "engine/RoutineRunner.h"
 #include "engine/Scene.h"
+#include "engine/TextMetrics.h"
 #include "engine/TweenRunner.h"
 #include "engine/UIInput.h"
 #include "engine/World2D.h"
+#include "engine/UIRect.h"
+#include "engine/UIRoot.h"
 
 namespace engine {
 
@@ -42,7 +45,8 @@ Engine::Engine()
       m_tweens(std::make_unique<TweenRunner>()),
       m_physics(std::make_unique<Physics>(*m_scene)),
       m_world2D(std::make_unique<World2D>()),
-      m_preferences(std::make_unique<MemoryPreferenceStore>())
+      m_preferences(std::make_unique<MemoryPreferenceStore>()),
+      m_textMetrics(std::make_unique<TextMetrics>())
 {
     m_scene->SetAssets(&m_assets);
 }
@@ -65,8 +69,17 @@ void Engine::SetPreferences(std::unique_ptr<PreferenceStore> store)
     }
 }
 
+void Engine::SetTextMetrics(std::unique_ptr<TextMetrics> metrics)
+{
+    m_textMetrics = metrics ? std::move(metrics) : std::make_unique<TextMetrics>();
+}
+
 void Engine::Tick(float deltaTime)
 {
+    if (const Vec2 canvas = UIRoot::CanvasSize(); canvas != m_laidOutCanvas) {
+        UIRect::FollowAll(*m_scene);
+        m_laidOutCanvas = canvas;
+    }
     m_time.Advance(deltaTime);
     m_physics->Step();
     m_world2D->Step(m_time.DeltaTime());

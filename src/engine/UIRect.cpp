@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/JsonSettings.h"
+#include "engine/Scene.h"
 #include "engine/UIRoot.h"
 
 #include <nlohmann/json.hpp>
@@ -20,24 +21,60 @@ void UIRect::Load(const nlohmann::json& settings)
     if (settings.contains("anchoredPosition")) {
         SetAnchoredPosition(JsonSettings::Vector2(settings, "anchoredPosition", AnchoredPosition()));
     }
+    RememberParentRect();
 }
+
+namespace {
+
+const UIRect* ParentControl(const Transform& node)
+{
+    const Transform* parent = node.Parent();
+    return parent != nullptr ? parent->gameObject().GetComponent<UIRect>() : nullptr;
+}
+
+} // namespace
 
 Rect UIRect::ParentRect() const
 {
-    const Transform* parent = transform().Parent();
-    if (parent != nullptr) {
-        if (const UIRect* parentRect = parent->gameObject().GetComponent<UIRect>()) {
-            return parentRect->LocalRect();
-        }
+    if (const UIRect* parentRect = ParentControl(transform())) {
+        return parentRect->LocalRect();
     }
-    Vec2 canvas(UIRoot::CANVAS_WIDTH, UIRoot::CANVAS_HEIGHT);
+    Vec2 canvas = UIRoot::CanvasSize();
     return {canvas * -0.5f, canvas};
 }
 
-Vec2 UIRect::AnchorReference() const
+Vec2 UIRect::AnchorReference() const { return AnchorReferenceIn(ParentRect()); }
+
+Vec2 UIRect::AnchorReferenceIn(const Rect& parent) const
 {
-    Rect parent = ParentRect();
     return parent.min + parent.size * (m_anchorMin + (m_anchorMax - m_anchorMin) * m_pivot);
+}
+
+void UIRect::RememberParentRect()
+{
+    m_placed = true;
+    m_placedParent = ParentControl(transform());
+    m_placedIn = ParentRect();
+}
+
+void UIRect::FollowParentRect()
+{
+    const Rect now = ParentRect();
+    const bool changed = now.min != m_placedIn.min || now.size != m_placedIn.size;
+    if (m_placed && changed && ParentControl(transform()) == m_placedParent) {
+        Vec2 shift = AnchorReferenceIn(now) - AnchorReferenceIn(m_placedIn);
+        transform().SetLocalPosition(transform().LocalPosition() + Vec3(shift, 0.0f));
+    }
+    RememberParentRect();
+}
+
+void UIRect::FollowAll(const Scene& scene)
+{
+    for (Component* component : scene.AllComponents()) {
+        if (auto* rect = dynamic_cast<UIRect*>(component)) {
+            rect->FollowParentRect();
+        }
+    }
 }
 
 Vec2 UIRect::AnchoredPosition() const { return Vec2(transform().LocalPosition()) - AnchorReference(); }
@@ -46,6 +83,7 @@ void UIRect::SetAnchoredPosition(const Vec2& position)
 {
     Vec2 local = AnchorReference() + position;
     transform().SetLocalPosition(Vec3(local, transform().LocalPosition().z));
+    RememberParentRect();
 }
 
 Vec2 UIRect::Size() const { return ParentRect().size * (m_anchorMax - m_anchorMin) + m_sizeDelta; }

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class Scene;
 class UIRoot;
 
 class UIRect : public Component {
@@ -49,10 +50,23 @@ public:
     /// The window pixel of the rectangle's centre (what a scripted click presses).
     Vec2 ScreenCenter() const;
 
+    /// Moves the control with its anchor reference if its parent's rectangle changed
+    /// since it was last placed (same parent); then remembers the parent rectangle.
+    void FollowParentRect();
+    /// FollowParentRect on every control of the scene.
+    static void FollowAll(const Scene& scene);
+
 private:
     /// Parent rectangle's size and its lower-left corner in the parent's space.
     Rect ParentRect() const;
     Vec2 AnchorReference() const;
+    Vec2 AnchorReferenceIn(const Rect& parent) const;
+    /// The parent control (nullptr for the canvas) and its rectangle at the last placement.
+    void RememberParentRect();
+
+    bool m_placed = false;
+    const UIRect* m_placedParent = nullptr;
+    Rect m_placedIn;
 
     Vec2 m_anchorMin{0.5f};
     Vec2 m_anchorMax{0.5f};

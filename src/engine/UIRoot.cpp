@@ -10,12 +10,10 @@ namespace engine {
 
 namespace {
 
-const Vec2 CANVAS_SIZE{UIRoot::CANVAS_WIDTH, UIRoot::CANVAS_HEIGHT};
-
-/// Lower-left corner of the canvas in window pixels, y down.
+/// Upper-left corner of the canvas in window pixels, y down (bars only beside a column).
 Vec2 LetterboxOffset(float scale)
 {
-    return (Engine::Instance().GetScreen().Size() - CANVAS_SIZE * scale) * 0.5f;
+    return (Engine::Instance().GetScreen().Size() - UIRoot::CanvasSize() * scale) * 0.5f;
 }
 
 } // namespace
@@ -32,6 +30,13 @@ UIRoot* UIRoot::Of(const Transform& node)
     return nullptr;
 }
 
+Vec2 UIRoot::CanvasSizeFor(const Vec2& window)
+{
+    return {CANVAS_WIDTH, std::max(CANVAS_HEIGHT, CANVAS_WIDTH * window.y / window.x)};
+}
+
+Vec2 UIRoot::CanvasSize() { return CanvasSizeFor(Engine::Instance().GetScreen().Size()); }
+
 float UIRoot::CanvasScale()
 {
     const Vec2 window = Engine::Instance().GetScreen().Size();
@@ -42,19 +47,19 @@ Vec2 UIRoot::ScreenToCanvas(const Vec2& pixel)
 {
     float scale = CanvasScale();
     Vec2 fromCorner = (pixel - LetterboxOffset(scale)) / scale;
-    return {fromCorner.x, CANVAS_HEIGHT - fromCorner.y};
+    return {fromCorner.x, CanvasSize().y - fromCorner.y};
 }
 
 Vec2 UIRoot::CanvasToScreen(const Vec2& canvas)
 {
     float scale = CanvasScale();
-    Vec2 fromCorner(canvas.x, CANVAS_HEIGHT - canvas.y);
+    Vec2 fromCorner(canvas.x, CanvasSize().y - canvas.y);
     return fromCorner * scale + LetterboxOffset(scale);
 }
 
-Vec3 UIRoot::CanvasToRootLocal(const Vec2& canvas) const { return Vec3(canvas - CANVAS_SIZE * 0.5f, 0.0f); }
+Vec3 UIRoot::CanvasToRootLocal(const Vec2& canvas) const { return Vec3(canvas - CanvasSize() * 0.5f, 0.0f); }
 
-Vec2 UIRoot::RootLocalToCanvas(const Vec3& local) const { return Vec2(local) + CANVAS_SIZE * 0.5f; }
+Vec2 UIRoot::RootLocalToCanvas(const Vec3& local) const { return Vec2(local) + CanvasSize() * 0.5f; }
 
 Mat4 UIRoot::NodeToRoot(const Transform& node) const
 {

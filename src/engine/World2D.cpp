@@ -82,8 +82,8 @@ void World2D::Step(float deltaTime)
         m_accumulator -= FIXED_STEP;
         ++m_lastSubsteps;
     }
-    // A frame far longer than the substeps can take drops the rest instead of piling it up.
-    m_accumulator = std::clamp(m_accumulator, 0.0, static_cast<double>(FIXED_STEP));
+    // A frame longer than the substeps can take drops its rest instead of piling it up.
+    m_accumulator = m_lastSubsteps == MAX_SUBSTEPS ? 0.0 : std::max(m_accumulator, 0.0);
     WriteBack();
 }
 
@@ -91,10 +91,11 @@ void World2D::SyncMembership()
 {
     for (Body2D* body : m_bodies) {
         const bool wanted = body->WantsWorld();
+        if (body->InWorld() && (!wanted || body->Reactivated())) {
+            body->Leave();
+        }
         if (wanted && !body->InWorld()) {
             body->Enter(*m_world, m_unitsPerMetre);
-        } else if (!wanted && body->InWorld()) {
-            body->Leave();
         }
     }
 }

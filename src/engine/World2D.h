@@ -8,11 +8,13 @@
 //
 // Step(dt), once per frame before the components update:
 // 1. bodies whose objects became inactive (pooled) leave the world; bodies active again
-//    enter it at their object's position, at rest;
+//    (also when switched off and on within one frame) enter it at their object's
+//    position, at rest;
 // 2. a body whose object was moved by someone else since the last step (its parent
 //    moved, a script placed it) is put where its object now is, keeping its velocity;
 // 3. the world advances in fixed steps of FIXED_STEP (two at 1/30 s frames), at most
-//    MAX_SUBSTEPS per frame, the remainder carried to the next frame;
+//    MAX_SUBSTEPS per frame, the remainder carried to the next frame (dropped when the
+//    frame needed more than MAX_SUBSTEPS);
 // 4. moving bodies write their positions back to their objects.
 // Changing the world inside Box2D's callbacks is not possible: there are none here.
 

@@ -46,6 +46,17 @@ int TextCache::LineHeight(int pixelSize)
     return font != nullptr ? TTF_FontHeight(font) : pixelSize;
 }
 
+int TextCache::LineWidth(const std::string& text, int pixelSize)
+{
+    TTF_Font* font = Font(pixelSize);
+    int width = 0;
+    int height = 0;
+    if (font == nullptr || text.empty() || TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) {
+        return 0;
+    }
+    return width;
+}
+
 const Texture* TextCache::Get(const std::string& text, int pixelSize, int wrapWidth, Align align, int outline)
 {
     if (text.empty() || pixelSize <= 0) {

@@ -33,6 +33,8 @@ public:
                        int outline = 0);
     /// Height of one line at `pixelSize`, in pixels.
     int LineHeight(int pixelSize);
+    /// Width of `text` on one line at `pixelSize`, in pixels (0 when it cannot be measured).
+    int LineWidth(const std::string& text, int pixelSize);
     void EndFrame();
 
 private:

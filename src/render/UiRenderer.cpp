@@ -78,10 +78,11 @@ void UiRenderer::Destroy() { m_stream.Destroy(); }
 
 void UiRenderer::Draw(int drawableWidth, int drawableHeight)
 {
-    const float scale = std::min(static_cast<float>(drawableWidth) / engine::UIRoot::CANVAS_WIDTH,
-                                 static_cast<float>(drawableHeight) / engine::UIRoot::CANVAS_HEIGHT);
-    const int width = static_cast<int>(std::lround(engine::UIRoot::CANVAS_WIDTH * scale));
-    const int height = static_cast<int>(std::lround(engine::UIRoot::CANVAS_HEIGHT * scale));
+    const Vec2 drawable(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
+    m_canvas = engine::UIRoot::CanvasSizeFor(drawable);
+    const float scale = std::min(drawable.x / m_canvas.x, drawable.y / m_canvas.y);
+    const int width = static_cast<int>(std::lround(m_canvas.x * scale));
+    const int height = static_cast<int>(std::lround(m_canvas.y * scale));
     glViewport((drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height);
     m_pixelsPerUnit = scale;
 
@@ -89,7 +90,7 @@ void UiRenderer::Draw(int drawableWidth, int drawableHeight)
     m_shader.Use();
     m_shader.SetLit(false);
     m_shader.SetColor(engine::COLOR_WHITE);
-    m_shader.SetMvp(glm::ortho(0.0f, engine::UIRoot::CANVAS_WIDTH, 0.0f, engine::UIRoot::CANVAS_HEIGHT));
+    m_shader.SetMvp(glm::ortho(0.0f, m_canvas.x, 0.0f, m_canvas.y));
     glActiveTexture(GL_TEXTURE0);
     for (const engine::Graphic* graphic : engine::UIRaycast::DrawOrder()) {
         if (ClipTo(engine::RectMask::ClipOf(graphic->transform()))) {
@@ -135,8 +136,7 @@ void UiRenderer::DrawGraphic(const engine::Graphic& graphic)
     if (color.a <= 0.0f) {
         return;
     }
-    const Mat4 rootToCanvas =
-        glm::translate(Mat4(1.0f), Vec3(engine::UIRoot::CANVAS_WIDTH * 0.5f, engine::UIRoot::CANVAS_HEIGHT * 0.5f, 0.0f));
+    const Mat4 rootToCanvas = glm::translate(Mat4(1.0f), Vec3(m_canvas * 0.5f, 0.0f));
     Placement placement{rootToCanvas * root->NodeToRoot(node), rect->LocalRect()};
     if (const engine::Button* button = NearestButton(node, *root)) {
         float scale = 1.0f;
@@ -192,8 +192,10 @@ void UiRenderer::DrawImage(const engine::Image& image, const Placement& placemen
 void UiRenderer::DrawText(const engine::Text& text, const Placement& placement, const Color& color)
 {
     const Rect& box = placement.rect;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * m_pixelsPerUnit)));
-    const int wrap = std::max(1, static_cast<int>(std::lround(box.size.x * m_pixelsPerUnit)));
+    const float fontSize = static_cast<float>(text.DrawnFontSize(box.size));
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * m_pixelsPerUnit)));
+    // A best-fit text is one line by definition; others wrap at the box's width.
+    const int wrap = text.BestFit() ? 0 : std::max(1, static_cast<int>(std::lround(box.size.x * m_pixelsPerUnit)));
     const Texture* texture = m_texts.Get(text.GetText(), pixelSize, wrap, LineAlign(text.Alignment()));
     if (texture == nullptr) {
         return;

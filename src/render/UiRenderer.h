@@ -1,6 +1,5 @@
 #pragma once
-// Draws the interface over the world: the 1080 x 1920 canvas fitted into the window
-// (letterboxed), the layer roots in sort order and their controls in UIRaycast's draw
+// Draws the interface over the world: the canvas in the window's shape (UIRoot), the layer roots in sort order and their controls in UIRaycast's draw
 // order. Images show their sprite (or plain colour) with fill amount; texts are drawn
 // by SDL_ttf inside their rectangle; a pressed button darkens and shrinks a little, a
 // button that cannot be used is greyed; fade groups scale the alpha; a control under a
@@ -36,7 +35,7 @@ public:
     UiRenderer(const ShaderProgram& shader, SpriteCache& sprites, TextCache& texts);
 
     void Destroy();
-    /// Draws every active root into the letterboxed part of a drawable of that size.
+    /// Draws every active root into the canvas's part of a drawable of that size.
     void Draw(int drawableWidth, int drawableHeight);
 
 private:
@@ -64,6 +63,7 @@ private:
     GpuMesh m_stream;
     std::vector<Vertex> m_vertices;
     float m_pixelsPerUnit = 1.0f;
+    engine::Vec2 m_canvas{1.0f};
 };
 
 } // namespace render

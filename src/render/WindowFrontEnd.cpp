@@ -1,5 +1,7 @@
 #include "render/WindowFrontEnd.h"
 
+#include "render/FontTextMetrics.h"
+
 #include "engine/AppSettings.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -86,6 +88,8 @@ bool WindowFrontEnd::CreateResources()
     const auto font = engine::Engine::Instance().GetAssets().Resolve("fonts/DejaVuSans", ".ttf");
     if (!font || !m_texts.Open(*font)) {
         engine::Log::Error("render: no font; texts are not drawn");
+    } else {
+        engine::Engine::Instance().SetTextMetrics(std::make_unique<FontTextMetrics>(m_texts));
     }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -116,6 +120,7 @@ void WindowFrontEnd::Render()
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(m_window, &width, &height);
+    const bool multisampled = m_multisample.Begin(width, height);
     glViewport(0, 0, width, height);
     glClearColor(CLEAR_RED, CLEAR_GREEN, CLEAR_BLUE, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -123,6 +128,9 @@ void WindowFrontEnd::Render()
         m_world.Draw(static_cast<float>(width) / static_cast<float>(height));
     }
     m_ui.Draw(width, height);
+    if (multisampled) {
+        m_multisample.End();
+    }
 }
 
 void WindowFrontEnd::Draw()
@@ -181,6 +189,8 @@ void WindowFrontEnd::Close()
     if (m_context != nullptr) {
         m_ui.Destroy();
         m_world.Destroy();
+        m_multisample.Destroy();
+        engine::Engine::Instance().SetTextMetrics(nullptr);
         m_texts.Close();
         m_sprites.Destroy();
         m_meshes.Destroy();

@@ -1,13 +1,15 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context. Draws the world through the
 // main camera and the interface over it; feeds window events to the engine; caps the
-// frame rate with vertical sync off; saves screenshots as PNG.
+// frame rate with vertical sync off; saves screenshots as PNG. Frames are drawn 4x
+// multisampled where the GL allows it (MultisampleTarget), plainly otherwise.
 //
 // Life cycle: Open() initialises SDL, SDL_ttf and GL; per frame PumpEvents(), Draw(),
 // WaitForNextFrame(); Close() (also from the destructor) frees GL, the window and SDL.
 
 #include "render/EventTranslator.h"
 #include "render/FramePacer.h"
+#include "render/MultisampleTarget.h"
 #include "render/PrimitiveMeshes.h"
 #include "render/ShaderProgram.h"
 #include "render/SpriteCache.h"
@@ -46,6 +48,7 @@ private:
     bool m_ttf = false;
     bool m_drawn = false;
     int m_vsync = -1;
+    MultisampleTarget m_multisample;
     ShaderProgram m_shader;
     PrimitiveMeshes m_meshes;
     SpriteCache m_sprites;

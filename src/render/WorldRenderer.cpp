@@ -236,11 +236,14 @@ void WorldRenderer::DrawShapes(const std::vector<ShapeDraw>& shapes) const
 
 void WorldRenderer::DrawTexts()
 {
+    // Labels are read, not seen in depth: drawn over the geometry, far ones first.
     std::sort(m_textDraws.begin(), m_textDraws.end(),
               [](const TextDraw& a, const TextDraw& b) { return a.depth > b.depth; });
+    glDisable(GL_DEPTH_TEST);
     for (const TextDraw& draw : m_textDraws) {
         DrawText(draw);
     }
+    glEnable(GL_DEPTH_TEST);
     glBindTexture(GL_TEXTURE_2D, m_sprites.White().id);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the 3D world through the main camera: every active MeshShape (lit, depth-tested,
 // tinted by the Animators on it and above it), every open SplinePath as a thin rail, the live
-// particles as camera-facing squares and TextMeshes as camera-facing labels. Subtrees
+// particles as camera-facing squares and TextMeshes as labels drawn over the geometry
+// (camera-facing unless a label says otherwise). Subtrees
 // under a UIRoot belong to the interface pass and are skipped.
 //
 // Life cycle: made once a GL context is current; Draw() every frame; Destroy() before

@@ -5,6 +5,7 @@
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
 #include "core/Send.h"
+#include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "engine/Body2D.h"
 #include "engine/Camera.h"
@@ -17,38 +18,37 @@
 #include "engine/Text.h"
 #include "engine/UIRect.h"
 #include "engine/UIRoot.h"
-#include "ui/WeaponShape.h"
 #include "factory/CurrencyMgr.h"
 #include "factory/FactoryMgr.h"
-#include "scene/FXMgr.h"
 #include "refdata/RefOrder.h"
+#include "scene/FXMgr.h"
+#include "services/AdsManager.h"
 #include "ui/AddOrderProxy.h"
 #include "ui/OrderProxy.h"
 #include "ui/OrderValue.h"
-#include "services/AdsManager.h"
 #include "ui/UpgradeWindow.h"
 #include "scene/FactoryViewMgr.h"
+#include "ui/WeaponShape.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
 namespace {
 
-/// A coin count as the 32-bit integer the counter shows: truncated, clamped to the range.
-int CoinToInt(double coins)
+/// Counts of more digits than this are shortened with unit suffixes.
+constexpr int COIN_DIGITS = 10;
+
+/// The whole part of a count below 10^COIN_DIGITS in plain digits (never an exponent).
+std::string WholeText(double value)
 {
-    if (std::isnan(coins)) {
-        return 0;
-    }
-    if (coins >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    if (coins <= static_cast<double>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(coins);
+    std::array<char, 32> digits{};
+    auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), std::trunc(value),
+                                      std::chars_format::fixed, 0);
+    return error == std::errc() ? std::string(digits.data(), end) : "0";
 }
 
 /// A floor's weapon type from a payload element: a FloorType, or a floor's BuildType or
@@ -112,20 +112,21 @@ void BattleWindow::InitCtrl()
     if (engine::GameObject* up = Util::GetChild(self, "Root/OrderBG/btnUP/UP")) {
         imgUP = &up->GetTransform();
     }
-    if (engine::GameObject* panel = Util::GetChild(self, "Root/OrderBG")) {
-        orderBG = &panel->GetTransform();
-        // The panel's lowered height is where it sits when the screen is built (local space).
-        downOffset = orderBG->LocalPosition();
+    orderRect = Util::GetChildControl<engine::UIRect>(self, "Root/OrderBG");
+    if (orderRect != nullptr) {
+        // Lowered: where the screen is built. Raised: the lower edge on the bottom edge.
+        downOffset = engine::Vec3(orderRect->AnchoredPosition(), 0.0f);
+        upOffset = engine::Vec3(downOffset.x, orderRect->Pivot().y * orderRect->Size().y, 0.0f);
     }
     synthesis = Util::GetChild(self, "Root/Synthesis");
     if (synthesis != nullptr) {
         synthesis->SetActive(false);
     }
     imgUpFinger = Util::GetChild(self, "Root/OrderBG/imgUpFinger");
-    btnUpgrade = Util::GetChildControl<engine::Button>(self, "Root/btnUpgrade");
-    upgradeFinger = Util::GetChild(self, "Root/btnUpgrade/UpgradeFinger");
     InitTrayCtrl();
     InitRefOrder();
+    btnUpgrade = Util::GetChildControl<engine::Button>(self, "Root/btnUpgrade");
+    upgradeFinger = Util::GetChild(self, "Root/btnUpgrade/UpgradeFinger");
     imgFinger = Util::GetChild(self, "Root/OrderBG/imgFinger");
 }
 
@@ -173,7 +174,7 @@ void BattleWindow::OnOpen()
     InitOrderSlots();
     InitLevel();
     if (txtMoney != nullptr) {
-        txtMoney->SetText(NumberText::FormatDouble(CurrencyMgr::Instance().Coin()));
+        txtMoney->SetText(CoinText(CurrencyMgr::Instance().Coin(), true));
     }
     if (FactoryViewMgr::Instance().isOnTeach()) {
         OpenTeachHints();
@@ -244,8 +245,29 @@ engine::Routine BattleWindow::CoGetEXP(float remaining)
 void BattleWindow::CoinChange(const Payload& objs)
 {
     if (std::optional<double> coins = PayloadReader::Read<double>(objs, 0, "CoinChange"); coins && txtMoney != nullptr) {
-        txtMoney->SetText(std::to_string(CoinToInt(*coins)));
+        txtMoney->SetText(CoinText(*coins, false));
     }
+}
+
+std::string BattleWindow::CoinText(double coins, bool keepFraction)
+{
+    if (std::isnan(coins)) {
+        return "0";
+    }
+    if (coins < 0.0) {
+        const std::string magnitude = CoinText(-coins, keepFraction);
+        return magnitude == "0" ? magnitude : "-" + magnitude;
+    }
+    const double limit = std::pow(10.0, COIN_DIGITS);
+    int units = 0;
+    while (coins >= limit && std::isfinite(coins)) {
+        coins /= 1000.0;
+        ++units;
+    }
+    if (units > 0) {
+        return WholeText(coins) + ToolMgr::Instance().GetUnit(units);
+    }
+    return keepFraction && coins != std::trunc(coins) ? NumberText::FormatDouble(coins) : WholeText(coins);
 }
 
 void BattleWindow::OnOtherWindowClose(const Payload& objs)
@@ -302,14 +324,14 @@ void BattleWindow::Update()
 
 void BattleWindow::MoveOrderPanel()
 {
-    if (orderBG == nullptr) {
+    if (orderRect == nullptr) {
         return;
     }
-    engine::Vec3 target = orderBG->LocalPosition();
-    target.y = isUP ? upOffset.y : downOffset.y;
-    if (engine::VectorMath::Distance(orderBG->LocalPosition(), target) > 0.1f) {
+    const engine::Vec3 at(orderRect->AnchoredPosition(), 0.0f);
+    const engine::Vec3 target(at.x, isUP ? upOffset.y : downOffset.y, 0.0f);
+    if (engine::VectorMath::Distance(at, target) > 0.1f) {
         const float maxStep = moveSpeed * engine::Engine::Instance().GetTime().DeltaTime();
-        orderBG->SetLocalPosition(engine::VectorMath::MoveTowards(orderBG->LocalPosition(), target, maxStep));
+        orderRect->SetAnchoredPosition(engine::Vec2(engine::VectorMath::MoveTowards(at, target, maxStep)));
     }
 }
 
@@ -496,8 +518,8 @@ void BattleWindow::ClickCheck()
     engine::Transform* image = HeldImage();
     startPos = image->Position();
     image->SetPosition(startPos - engine::Vec3(0.0f, 0.0f, HOLD_LIFT));
-    if (orderBG != nullptr) {
-        getWeapon->SetParent(orderBG->Parent(), true);
+    if (orderRect != nullptr) {
+        getWeapon->SetParent(orderRect->transform().Parent(), true);
     }
     const engine::UIRect* rect = image->gameObject().GetComponent<engine::UIRect>();
     const engine::Vec2 pointer = engine::Engine::Instance().GetInput().PointerPosition();
@@ -578,6 +600,7 @@ void BattleWindow::Merge(engine::Transform* target, int level)
         }
     }
     getWeapon = nullptr;
+    // A merge ends the tutorial's drag hint.
     isShowFinger = false;
     if (imgFinger != nullptr) {
         imgFinger->SetActive(false);
@@ -890,14 +913,14 @@ void BattleWindow::DragHint()
 
 void BattleWindow::PanelHint()
 {
-    if (imgFinger == nullptr || orderBG == nullptr) {
+    if (imgFinger == nullptr || orderRect == nullptr) {
         return;
     }
     if (!isUP) {
         imgFinger->SetActive(false);
         return;
     }
-    if (std::abs(orderBG->LocalPosition().y - upOffset.y) <= 0.1f && isShowFinger && SlotZeroHasOrder()) {
+    if (std::abs(orderRect->AnchoredPosition().y - upOffset.y) <= 0.1f && isShowFinger && SlotZeroHasOrder()) {
         imgFinger->SetActive(true);
     }
 }

@@ -8,6 +8,10 @@
 // panel towards its raised or lowered height. Experience gains run as routines on the
 // shared runner, one per AddEXP message, side by side.
 //
+// The order panel is anchored to the bottom edge of the screen, so both heights are
+// anchored positions (units above that edge): lowered, where the layout puts it; raised,
+// high enough that its lower edge meets the bottom edge, on a screen of any shape.
+//
 // The weapon tray: GetWeapon (bus) drops a pooled weapon into a free column of the grid
 // model; the weapon falls and piles up under the 2D physics. Update starts with the tray
 // input (pick on press, drag while held, merge or drop-back on release) and ends with
@@ -46,6 +50,7 @@ class GameObject;
 class Image;
 class Text;
 class Transform;
+class UIRect;
 } // namespace engine
 
 class AddOrderProxy;
@@ -79,6 +84,9 @@ public:
 
     void AddEXP(const Payload& objs);
     void CoinChange(const Payload& objs);
+    /// The coin counter's text: the whole coins, or past ten digits the count shortened
+    /// with the units table's suffixes ("98765432K"); `keepFraction` shows a fraction.
+    static std::string CoinText(double coins, bool keepFraction);
     void OnOtherWindowClose(const Payload& objs);
     void OnUPClick();
     /// Hands the input to the upgrade window and opens it; hides the upgrade finger.
@@ -118,7 +126,8 @@ public:
     /// True while the main screen has the player's input (no other window over it).
     bool isOnBattle = true;
     bool isUP = false;
-    engine::Vec3 upOffset{0.0f, 640.0f, 0.0f};
+    /// Raised and lowered anchored heights of the order panel (only y is used).
+    engine::Vec3 upOffset{0.0f};
     engine::Vec3 downOffset{0.0f};
     float moveSpeed = 4000.0f;
 
@@ -160,7 +169,7 @@ private:
     engine::Text* txtMoney = nullptr;
     engine::Button* btnUP = nullptr;
     engine::Transform* imgUP = nullptr;
-    engine::Transform* orderBG = nullptr;
+    engine::UIRect* orderRect = nullptr;
     engine::GameObject* imgOrderBG = nullptr;
     engine::GameObject* synthesis = nullptr;
     engine::GameObject* imgUpFinger = nullptr;

@@ -33,7 +33,7 @@ void GetWindow::GetCoin(int coin, int exp)
     EXP = exp;
 }
 
-void GetWindow::OnOpen()
+void GetWindow::OnPreOpen()
 {
     if (txtCoin != nullptr) {
         txtCoin->SetText(std::to_string(Coin));

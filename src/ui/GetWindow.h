@@ -1,7 +1,9 @@
 #pragma once
 // The reward window: shows the coins and experience of a completed order.
 //
-// GetCoin stores the amounts (call it on Instance() before opening); OnOpen shows them.
+// GetCoin stores the amounts (call it on Instance() before opening); OnPreOpen shows
+// them, so they are right from the first frame the window is visible (its open
+// animation included) and the last order's amounts never flash.
 // The close button closes the window while it is open; after it is hidden, "inter" is
 // logged for the interstitial request.
 
@@ -26,7 +28,7 @@ protected:
     void InitCtrl() override;
     void InitMsg() override;
     void ClearMsg() override;
-    void OnOpen() override;
+    void OnPreOpen() override;
     void OnClose() override;
 
 private:

@@ -143,17 +143,18 @@ bool TrayGrid::SettlePass()
 bool TrayGrid::Fall(int column, int bottom)
 {
     const Cell weapon = At(column, bottom);
+    if (At(column, bottom + 1) == weapon) {
+        return false; // an upper row of the weapon, not its bottom
+    }
     const WeaponShape& shape = WeaponShape::Of(weapon->floorType);
     int left = column;
-    if (shape.columns == 2) {
-        const bool partnerRight = column < COLUMN_COUNT - 1 && At(column + 1, bottom) == weapon;
-        left = partnerRight ? column : column - 1;
-    }
-    if (At(column, bottom + 1) == weapon) {
-        return false; // not the weapon's bottom row
+    if (shape.columns == 2 && !(column < COLUMN_COUNT - 1 && At(column + 1, bottom) == weapon)) {
+        left = column - 1;
     }
     const int right = left + shape.columns - 1;
-    bool moved = false;
+    if (left < 0 || right >= COLUMN_COUNT) {
+        return false;
+    }
     auto rowFree = [&](int row) {
         if (row >= ROW_COUNT) {
             return false;
@@ -165,6 +166,7 @@ bool TrayGrid::Fall(int column, int bottom)
         }
         return true;
     };
+    bool moved = false;
     while (rowFree(bottom + 1)) {
         const int top = bottom - shape.rows + 1;
         for (int k = left; k <= right; ++k) {

@@ -23,23 +23,30 @@ using engine::UIRaycast;
 using engine::UIRoot;
 using engine::Vec2;
 
-TEST(UIRoot, CanvasIsLetterboxedIntoTheWindow)
+TEST(UIRoot, CanvasTakesTheWindowsWidthAndGrowsTallerThanNineBySixteen)
 {
     struct Case {
         int width;
         int height;
+        Vec2 canvasSize;
         Vec2 pixel;
         Vec2 canvas;
     };
     const Case cases[] = {
-        {540, 960, {270.0f, 480.0f}, {540.0f, 960.0f}},
-        {540, 960, {0.0f, 0.0f}, {0.0f, 1920.0f}},
-        {1000, 960, {230.0f, 960.0f}, {0.0f, 0.0f}},     // bars left and right
-        {540, 1200, {540.0f, 120.0f}, {1080.0f, 1920.0f}}, // bars above and below
+        {540, 960, {1080.0f, 1920.0f}, {270.0f, 480.0f}, {540.0f, 960.0f}},
+        {540, 960, {1080.0f, 1920.0f}, {0.0f, 0.0f}, {0.0f, 1920.0f}},
+        {540, 1170, {1080.0f, 2340.0f}, {0.0f, 0.0f}, {0.0f, 2340.0f}},    // taller: no bars
+        {540, 1170, {1080.0f, 2340.0f}, {540.0f, 1170.0f}, {1080.0f, 0.0f}},
+        {720, 1600, {1080.0f, 2400.0f}, {360.0f, 800.0f}, {540.0f, 1200.0f}},
+        {1000, 960, {1080.0f, 1920.0f}, {230.0f, 960.0f}, {0.0f, 0.0f}},    // wider: a centred column
+        {1280, 720, {1080.0f, 1920.0f}, {437.5f, 0.0f}, {0.0f, 1920.0f}},
     };
     engine::Engine::Reset();
     for (const Case& c : cases) {
         engine::Engine::Instance().GetScreen().SetSize(c.width, c.height);
+        const Vec2 size = UIRoot::CanvasSize();
+        EXPECT_NEAR(size.x, c.canvasSize.x, 1e-3f) << c.width << "x" << c.height;
+        EXPECT_NEAR(size.y, c.canvasSize.y, 1e-3f) << c.width << "x" << c.height;
         Vec2 canvas = UIRoot::ScreenToCanvas(c.pixel);
         EXPECT_NEAR(canvas.x, c.canvas.x, 1e-3f) << c.width << "x" << c.height;
         EXPECT_NEAR(canvas.y, c.canvas.y, 1e-3f) << c.width << "x" << c.height;
@@ -183,3 +190,83 @@ TEST_F(UITest, ScreenPointToLocalSeesScaleAndAuthoredLayout)
 }
 
 } // namespace
+
+TEST_F(UITest, ControlsKeepTheirAnchorsWhenTheCanvasChangesShape)
+{
+    GameObject* root = Root("Normal", 0);
+    GameObject* screen = Control("Screen", root, Vec2(0.0f), Vec2(0.0f));
+    auto* screenRect = screen->GetComponent<engine::UIRect>();
+    screenRect->SetAnchorMin(Vec2(0.0f));
+    screenRect->SetAnchorMax(Vec2(1.0f));
+    auto anchored = [&](const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 position) {
+        GameObject* control = GetScene().CreateObject(name, &screen->GetTransform());
+        auto* rect = control->AddComponent<engine::UIRect>();
+        rect->SetAnchorMin(anchor);
+        rect->SetAnchorMax(anchor);
+        rect->SetPivot(pivot);
+        rect->SetSizeDelta(Vec2(200.0f, 100.0f));
+        rect->SetAnchoredPosition(position);
+        return rect;
+    };
+    engine::UIRect* top = anchored("Top", Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, -20.0f));
+    engine::UIRect* bottom = anchored("Bottom", Vec2(0.5f, 0.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, 310.0f));
+    engine::UIRect* middle = anchored("Middle", Vec2(0.5f), Vec2(0.5f), Vec2(0.0f, 40.0f));
+    GameObject* moved = GetScene().CreateObject("Moved", &root->GetTransform());
+    moved->AddComponent<engine::UIRect>()->SetAnchoredPosition(Vec2(0.0f, 500.0f));
+
+    struct Case {
+        int width;
+        int height;
+        float canvasHeight;
+    };
+    for (const Case& c : {Case{540, 1170, 2340.0f}, Case{1280, 720, 1920.0f}, Case{720, 1600, 2400.0f}}) {
+        Eng().GetScreen().SetSize(c.width, c.height);
+        Eng().Tick(1.0f / 60.0f);
+        EXPECT_NEAR(top->CanvasRect().Max().y, c.canvasHeight - 20.0f, 1e-2f) << c.width << "x" << c.height;
+        EXPECT_NEAR(bottom->CanvasRect().Max().y, 310.0f, 1e-2f) << c.width << "x" << c.height;
+        EXPECT_NEAR(middle->CanvasRect().Center().y, c.canvasHeight * 0.5f + 40.0f, 1e-2f);
+        EXPECT_NEAR(screenRect->CanvasRect().size.y, c.canvasHeight, 1e-2f) << "a stretched control fills it";
+        EXPECT_NEAR(bottom->AnchoredPosition().y, 310.0f, 1e-2f);
+    }
+    // Reparenting keeps the local position; the next change of shape moves it with its new parent.
+    moved->GetTransform().SetParent(&screen->GetTransform(), false);
+    Eng().GetScreen().SetSize(540, 960);
+    Eng().Tick(1.0f / 60.0f);
+    EXPECT_NEAR(moved->GetComponent<engine::UIRect>()->CanvasRect().Center().y, 1460.0f, 1e-2f);
+}
+
+TEST_F(UITest, BestFitTextShrinksOntoOneLineDownToItsMinimumSize)
+{
+    struct Case {
+        const char* text;
+        bool bestFit;
+        int wantAtMost;  // drawn size
+        int wantAtLeast;
+    };
+    // A 270 x 84 box, font size 44, minimum 20 (the coin pill's counter).
+    const Case cases[] = {
+        {"42", true, 44, 44},                       // fits at full size
+        {"2147483648", true, 42, 36},               // ten digits: a little smaller
+        {"98765432119.75", true, 32, 24},           // long: much smaller, still one line
+        {"12345678901234567890123456789", true, 20, 20}, // cannot fit: the minimum
+        {"2147483648", false, 44, 44},              // without best fit the size stays
+    };
+    GameObject* root = Root("Normal", 0);
+    GameObject* label = GetScene().CreateObject("Label", &root->GetTransform());
+    label->AddComponent<engine::UIRect>()->SetSizeDelta(Vec2(270.0f, 84.0f));
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetFontSize(44);
+    text->SetMinSize(20);
+    const Vec2 box(270.0f, 84.0f);
+    for (const Case& c : cases) {
+        text->SetText(c.text);
+        text->SetBestFit(c.bestFit);
+        const int size = text->DrawnFontSize(box);
+        EXPECT_LE(size, c.wantAtMost) << c.text;
+        EXPECT_GE(size, c.wantAtLeast) << c.text;
+        if (c.bestFit && size > text->MinSize() && size < text->FontSize()) {
+            EXPECT_TRUE(text->FitsOnOneLine(size, box)) << c.text;
+            EXPECT_FALSE(text->FitsOnOneLine(size + 1, box)) << c.text << ": the largest size that fits";
+        }
+    }
+}

@@ -157,6 +157,10 @@ TEST_F(ProgramTest, CommandLineMistakesExitWithTwo)
         {"--frames", "-1"},
         {"--dt", "0"},
         {"--fps", "0"},
+        {"--window", "540"},
+        {"--window", "540x"},
+        {"--window", "50x960"},
+        {"--window", "540x960x2"},
         {"--seed", "-4"},
         {"--assets", m_folder.File("missing")},
         {"--memory-save", "--save", m_folder.File("s.db")},
@@ -179,7 +183,7 @@ TEST_F(ProgramTest, HelpExplainsEveryOption)
     Result result = Run({"--help"});
     EXPECT_EQ(result.code, 0);
     for (const char* option : {"--headless", "--frames", "--seconds", "--dt", "--assets", "--save", "--memory-save",
-                               "--seed", "--log", "--debug-keys", "--script", "--screenshot", "--fps", "prefs",
+                               "--seed", "--log", "--debug-keys", "--script", "--screenshot", "--fps", "--window", "prefs",
                                "click PATH"}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }

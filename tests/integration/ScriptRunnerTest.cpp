@@ -106,6 +106,32 @@ TEST_F(ScriptRunnerTest, DragPressesOnTheFirstMovesAndReleasesOnTheSecond)
     EXPECT_EQ(f[2].position, end);
 }
 
+TEST_F(ScriptRunnerTest, AnIndexInAPathPicksAmongSiblingsOfOneName)
+{
+    Control("Item", Canvas(), engine::Vec2(-300.0f, 0.0f));
+    engine::GameObject* second = Control("Item", Canvas(), engine::Vec2(300.0f, 0.0f));
+    Control("Item", second, engine::Vec2(0.0f, 200.0f));
+    engine::GameObject* nested = Control("Item", second, engine::Vec2(0.0f, -200.0f));
+    struct Case {
+        const char* path;
+        engine::GameObject* want;
+    };
+    const Case cases[] = {
+        {"Canvas/Item[1]", second},
+        {"Canvas[0]/Item[1]/Item[1]", nested},
+    };
+    for (const Case& c : cases) {
+        m_inputLog->frames.clear();
+        EXPECT_EQ(Play(std::string("click ") + c.path + "\n"), 2) << c.path;
+        ASSERT_FALSE(m_inputLog->frames.empty());
+        EXPECT_EQ(m_inputLog->frames[0].position, c.want->GetComponent<engine::UIRect>()->ScreenCenter()) << c.path;
+    }
+    for (const char* missing : {"Canvas/Item[2]", "Canvas/Item[x]", "Canvas[1]/Item"}) {
+        EXPECT_EQ(Play(std::string("click ") + missing + "\n"), 0) << missing;
+        EXPECT_TRUE(m_runner->Failed()) << missing;
+    }
+}
+
 TEST_F(ScriptRunnerTest, InputCommandsApplyInTheNextFrameOnly)
 {
     EXPECT_EQ(Play("frames 2\nkey a\ndown 10 20\nmove 30 40\nup 30 40\nframes 1\n"), 7);

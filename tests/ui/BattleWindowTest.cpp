@@ -7,11 +7,16 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "engine/UIRect.h"
+#include "engine/UIRoot.h"
 #include "factory/CurrencyMgr.h"
+#include "refdata/RefDataMgr.h"
+#include "refdata/RefUnits.h"
 #include "support/GameTest.h"
 #include "ui/LoadingWindow.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -158,6 +163,7 @@ TEST_F(BattleWindowTest, TwoGainsRunSideBySide)
 
 TEST_F(BattleWindowTest, CoinCounterShowsTheFloatTextOnOpeningAndTheWholePartAfterAChange)
 {
+    RefDataMgr::Instance().LoadGeneric(RefUnits::cacheMap);
     CurrencyMgr::Instance().SetCoin(12.5);
     Open();
     EXPECT_EQ(MoneyText(), "12.5");
@@ -165,38 +171,116 @@ TEST_F(BattleWindowTest, CoinCounterShowsTheFloatTextOnOpeningAndTheWholePartAft
         double coins;
         const char* shown;
     };
-    const Case cases[] = {
-        {99.9, "99"}, {-3.7, "-3"}, {1.0e12, "2147483647"}, {-1.0e12, "-2147483648"}, {250.0, "250"}};
+    // The true total up to ten digits; longer counts shortened with the units table.
+    const Case cases[] = {{99.9, "99"},
+                          {-3.7, "-3"},
+                          {2147483647.0, "2147483647"},
+                          {2147483648.0, "2147483648"},
+                          {9999999999.9, "9999999999"},
+                          {98765432119.0, "98765432K"},
+                          {1.0e12, "1000000000K"},
+                          {-98765432119.0, "-98765432K"},
+                          {250.0, "250"}};
     for (const Case& c : cases) {
         CurrencyMgr::Instance().SetCoin(c.coins);
         EXPECT_EQ(MoneyText(), c.shown) << c.coins;
     }
+    CurrencyMgr::Instance().SetCoin(98765432119.0);
+    Open();
+    EXPECT_EQ(MoneyText(), "98765432K") << "on opening too";
 }
 
-TEST_F(BattleWindowTest, PanelButtonRaisesAndLowersTheOrderPanel)
+TEST_F(BattleWindowTest, CoinCounterKeepsATenDigitCountOnOneLineInItsPill)
 {
+    Open();
+    auto* money = Ui().Find("Root/imgMoney/txtMoney")->GetComponent<engine::Text>();
+    const engine::Vec2 box = Ui().Find("Root/imgMoney/txtMoney")->GetComponent<engine::UIRect>()->Size();
+    ASSERT_TRUE(money->BestFit());
+    for (double coins : {2147483648.0, 9999999999.0, 98765432119.0, 12345678.75}) {
+        CurrencyMgr::Instance().SetCoin(coins);
+        const int size = money->DrawnFontSize(box);
+        EXPECT_TRUE(money->FitsOnOneLine(size, box)) << money->GetText() << " at " << size;
+        EXPECT_GE(size, money->MinSize()) << money->GetText();
+    }
+    CurrencyMgr::Instance().SetCoin(42.0);
+    EXPECT_EQ(money->DrawnFontSize(box), money->FontSize()) << "a short count keeps the full size";
+}
+
+class BattleWindowPanelTest : public BattleWindowTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(BattleWindowPanelTest, RaisedPanelReachesTheBottomEdgeOnEveryShape)
+{
+    const float dt = GetParam();
     BattleWindow& ui = Open();
-    engine::Transform& panel = Ui().Find("Root/OrderBG")->GetTransform();
+    auto* panel = Ui().Find("Root/OrderBG")->GetComponent<engine::UIRect>();
     engine::Transform& arrow = Ui().Find("Root/OrderBG/btnUP/UP")->GetTransform();
-    const float lowered = panel.LocalPosition().y;
-    EXPECT_FLOAT_EQ(ui.downOffset.y, lowered);
     auto* button = Ui().Find("Root/OrderBG/btnUP")->GetComponent<engine::Button>();
+    const float lowered = panel->AnchoredPosition().y;
+    EXPECT_FLOAT_EQ(ui.downOffset.y, lowered);
+    EXPECT_FLOAT_EQ(ui.upOffset.y, panel->Size().y) << "raised by its own height";
 
-    button->Click();
-    EXPECT_TRUE(ui.isUP);
-    EXPECT_NEAR(arrow.LocalEulerAngles().z, 180.0f, 0.01f);
-    Run(3);
-    EXPECT_GT(panel.LocalPosition().y, lowered);
-    EXPECT_LT(panel.LocalPosition().y, 640.0f) << "moves at 4000 units a second";
-    RunSeconds(0.5f);
-    EXPECT_FLOAT_EQ(panel.LocalPosition().y, 640.0f);
+    for (auto [width, height] : {std::pair{540, 960}, std::pair{540, 1170}, std::pair{1280, 720}}) {
+        Eng().GetScreen().SetSize(width, height);
+        button->Click();
+        EXPECT_TRUE(ui.isUP);
+        EXPECT_NEAR(arrow.LocalEulerAngles().z, 180.0f, 0.01f);
+        Run(2, dt);
+        EXPECT_GT(panel->AnchoredPosition().y, lowered);
+        EXPECT_LT(panel->AnchoredPosition().y, ui.upOffset.y) << "moves at 4000 units a second";
+        RunSeconds(0.5f, dt);
+        EXPECT_NEAR(panel->CanvasRect().min.y, 0.0f, 1e-3f) << width << "x" << height << ": no strip under it";
+        EXPECT_NEAR(engine::UIRoot::CanvasToScreen(panel->CanvasRect().min).y, static_cast<float>(height), 1e-2f);
 
-    button->Click();
-    EXPECT_FALSE(ui.isUP);
-    EXPECT_NEAR(arrow.LocalEulerAngles().z, 0.0f, 0.01f);
-    RunSeconds(0.5f);
-    EXPECT_FLOAT_EQ(panel.LocalPosition().y, lowered);
-    EXPECT_EQ(m_log.Count("inter"), 3) << "opening and two presses";
+        button->Click();
+        EXPECT_FALSE(ui.isUP);
+        EXPECT_NEAR(arrow.LocalEulerAngles().z, 0.0f, 0.01f);
+        RunSeconds(0.5f, dt);
+        EXPECT_FLOAT_EQ(panel->AnchoredPosition().y, lowered);
+        EXPECT_NEAR(panel->CanvasRect().Max().y, lowered, 1e-3f) << "its top edge that far above the bottom";
+    }
+    EXPECT_EQ(m_log.Count("inter"), 7) << "opening and six presses";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, BattleWindowPanelTest, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));
+
+TEST_F(BattleWindowTest, MainScreenFillsWindowsOfEveryShape)
+{
+    struct Case {
+        int width;
+        int height;
+        float topBarLeft;     // window pixels
+        float topBarRight;
+        float panelTop;       // lowered panel's top edge, window pixels from the top
+        engine::Vec2 topLeftCorner;     // canvas point under the window's top-left pixel
+        engine::Vec2 bottomRightCorner; // and under its bottom-right pixel
+    };
+    const Case cases[] = {
+        {540, 960, 0.0f, 540.0f, 960.0f - 155.0f, {0.0f, 1920.0f}, {1080.0f, 0.0f}},
+        {540, 1170, 0.0f, 540.0f, 1170.0f - 155.0f, {0.0f, 2340.0f}, {1080.0f, 0.0f}},
+        {1280, 720, 437.5f, 842.5f, 720.0f - 116.25f, {-1166.667f, 1920.0f}, {2246.667f, 0.0f}},
+    };
+    Open();
+    auto* top = Ui().Find("Root/imgTop")->GetComponent<engine::UIRect>();
+    auto* panel = Ui().Find("Root/OrderBG")->GetComponent<engine::UIRect>();
+    for (const Case& c : cases) {
+        Eng().GetScreen().SetSize(c.width, c.height);
+        Run(1);
+        const engine::Vec2 topLeft = engine::UIRoot::CanvasToScreen(
+            engine::Vec2(top->CanvasRect().min.x, top->CanvasRect().Max().y));
+        const engine::Vec2 topRight = engine::UIRoot::CanvasToScreen(top->CanvasRect().Max());
+        EXPECT_NEAR(topLeft.y, 0.0f, 1e-2f) << c.width << "x" << c.height << ": the top bar on the top edge";
+        EXPECT_NEAR(topLeft.x, c.topBarLeft, 1e-2f) << c.width << "x" << c.height;
+        EXPECT_NEAR(topRight.x, c.topBarRight, 1e-2f) << c.width << "x" << c.height;
+        EXPECT_NEAR(engine::UIRoot::CanvasToScreen(panel->CanvasRect().Max()).y, c.panelTop, 1e-2f)
+            << c.width << "x" << c.height << ": the panel on the bottom edge";
+        const engine::Vec2 windowCorner(static_cast<float>(c.width), static_cast<float>(c.height));
+        for (auto [pixel, canvas] : {std::pair{engine::Vec2(0.0f), c.topLeftCorner},
+                                     std::pair{windowCorner, c.bottomRightCorner}}) {
+            const engine::Vec2 at = engine::UIRoot::ScreenToCanvas(pixel);
+            EXPECT_NEAR(at.x, canvas.x, 1e-2f) << c.width << "x" << c.height;
+            EXPECT_NEAR(at.y, canvas.y, 1e-2f) << c.width << "x" << c.height;
+        }
+    }
 }
 
 TEST_F(BattleWindowTest, LayoutHasEveryControlTheMainScreenLooksUp)

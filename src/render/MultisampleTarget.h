@@ -1,0 +1,36 @@
+#pragma once
+// An off-screen frame buffer with 4 samples per pixel (colour and depth) that a frame is
+// drawn into and then resolved onto the window, smoothing every edge. Where the GL
+// refuses it (fewer samples, or an incomplete buffer) frames are drawn straight onto the
+// window instead; the refusal is logged once.
+//
+// Life cycle: with a GL context current, Begin(w, h) before drawing a frame (it makes or
+// remakes the buffer for that size) and End() after; Destroy() before the context goes.
+
+#include <epoxy/gl.h>
+
+namespace render {
+
+class MultisampleTarget {
+public:
+    static constexpr int SAMPLES = 4;
+
+    /// Binds the buffer for a frame of that size; false (drawing goes to the window) when
+    /// there is none.
+    bool Begin(int width, int height);
+    /// Resolves the frame onto the window's frame buffer and binds that again.
+    void End();
+    void Destroy();
+
+private:
+    bool Create(int width, int height);
+
+    GLuint m_frameBuffer = 0;
+    GLuint m_colour = 0;
+    GLuint m_depth = 0;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_refused = false;
+};
+
+} // namespace render

@@ -1,0 +1,218 @@
+#include "ui/TrayGrid.h"
+
+#include "engine/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// A grid with weapons made on demand; each weapon has its own (scene-less) object.
+class TrayGridTest : public ::testing::Test {
+protected:
+    TrayGridTest() { grid.SpawnPosDicInit(); }
+
+    TrayGrid::Cell Make(FloorType type)
+    {
+        objects.emplace_back(nullptr, "img" + ToString(type));
+        return std::make_shared<WeaponInfo>(&objects.back(), type, 0);
+    }
+    TrayGrid::Cell Drop(FloorType type, int column)
+    {
+        TrayGrid::Cell weapon = Make(type);
+        EXPECT_TRUE(grid.Enter(weapon, column)) << ToString(type) << " into column " << column;
+        return weapon;
+    }
+    /// Rows the weapon covers in a column, top down.
+    std::vector<int> Rows(const TrayGrid::Cell& weapon, int column) const
+    {
+        std::vector<int> rows;
+        for (int row = 0; row < TrayGrid::ROW_COUNT; ++row) {
+            if (grid.At(column, row) == weapon) {
+                rows.push_back(row);
+            }
+        }
+        return rows;
+    }
+    int CoveredCells() const
+    {
+        int covered = 0;
+        for (int column = 0; column < TrayGrid::COLUMN_COUNT; ++column) {
+            for (int row = 0; row < TrayGrid::ROW_COUNT; ++row) {
+                covered += grid.At(column, row) != nullptr ? 1 : 0;
+            }
+        }
+        return covered;
+    }
+
+    TrayGrid grid;
+    std::deque<engine::GameObject> objects;
+};
+
+using RowList = std::vector<int>;
+
+} // namespace
+
+TEST_F(TrayGridTest, StartsWithEightEmptyColumnsOfSevenCells)
+{
+    ASSERT_EQ(grid.posInfoDic.size(), 8u);
+    for (const auto& [column, cells] : grid.posInfoDic) {
+        EXPECT_EQ(cells.size(), 7u) << column;
+        EXPECT_EQ(grid.TopRun(column), 7);
+    }
+    EXPECT_EQ(CoveredCells(), 0);
+}
+
+TEST_F(TrayGridTest, SwordInColumnThreeLiesOnTheFloorAndARingOnTopOfIt)
+{
+    TrayGrid::Cell sword = Drop(FloorType::Sword, 3);
+    EXPECT_EQ(Rows(sword, 3), (RowList{4, 5, 6}));
+    TrayGrid::Cell ring = Drop(FloorType::Ring, 3);
+    EXPECT_EQ(Rows(ring, 3), (RowList{3}));
+    EXPECT_EQ(CoveredCells(), 4);
+}
+
+TEST_F(TrayGridTest, AxeOverARingRestsOnItAndFallsWhenTheRingLeaves)
+{
+    TrayGrid::Cell ring = Drop(FloorType::Ring, 3);
+    TrayGrid::Cell axe = Drop(FloorType::Axe, 2);
+    EXPECT_EQ(Rows(axe, 2), (RowList{4, 5}));
+    EXPECT_EQ(Rows(axe, 3), (RowList{4, 5}));
+    grid.RemoveWeaponInfo(ring->itemGO);
+    EXPECT_EQ(Rows(axe, 2), (RowList{5, 6}));
+    EXPECT_EQ(Rows(axe, 3), (RowList{5, 6}));
+    EXPECT_EQ(CoveredCells(), 4);
+}
+
+TEST_F(TrayGridTest, RemovingTheLowerOfTwoStackedRingsLetsTheUpperFallOneRow)
+{
+    TrayGrid::Cell lower = Drop(FloorType::Ring, 5);
+    TrayGrid::Cell upper = Drop(FloorType::Ring, 5);
+    EXPECT_EQ(Rows(upper, 5), (RowList{5}));
+    grid.RemoveWeaponInfo(lower->itemGO);
+    EXPECT_EQ(Rows(upper, 5), (RowList{6}));
+    EXPECT_EQ(CoveredCells(), 1);
+}
+
+TEST_F(TrayGridTest, CandidateColumnsFollowEachShape)
+{
+    // Stacks of rings give the top runs below.
+    struct Stack {
+        int column;
+        int rings;
+    };
+    const std::vector<Stack> stacks = {{1, 3}, {2, 6}, {3, 5}, {6, 5}};
+    for (const Stack& stack : stacks) {
+        for (int i = 0; i < stack.rings; ++i) {
+            Drop(FloorType::Ring, stack.column);
+        }
+    }
+    // Top runs: 0:7 1:4 2:1 3:2 4:7 5:7 6:2 7:7.
+    struct Case {
+        FloorType type;
+        std::vector<int> want;
+    };
+    const Case cases[] = {
+        {FloorType::Sword, {0, 1, 4, 5, 7}},     // top run >= 3
+        {FloorType::Axe, {0, 3, 4, 5, 6}},       // both columns >= 2; (1,2) fails on column 2
+        {FloorType::Shield, {0, 3, 4, 5, 6}},
+        {FloorType::Dagger, {0, 1, 2, 3, 4, 5, 6}}, // both columns >= 1: (1,2) and (2,3) pass
+        {FloorType::Ring, {0, 1, 2, 3, 4, 5, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        grid.SpawnPosListCheck(c.type);
+        EXPECT_EQ(grid.spawnPosList, c.want) << ToString(c.type);
+        EXPECT_FALSE(grid.isFull);
+    }
+}
+
+TEST_F(TrayGridTest, BlockedColumnsAreNoCandidatesUntilEveryBlockIsLifted)
+{
+    grid.BlockColumn(2);
+    grid.BlockColumn(2);
+    grid.BlockColumn(5);
+    struct Case {
+        FloorType type;
+        std::vector<int> want;
+    };
+    const Case cases[] = {
+        {FloorType::Sword, {0, 1, 3, 4, 6, 7}},
+        {FloorType::Axe, {0, 3, 6}},   // no pair touching column 2 or 5
+        {FloorType::Dagger, {0, 3, 6}},
+    };
+    for (const Case& c : cases) {
+        grid.SpawnPosListCheck(c.type);
+        EXPECT_EQ(grid.spawnPosList, c.want) << ToString(c.type);
+    }
+    grid.UnblockColumn(2);
+    EXPECT_TRUE(grid.IsBlocked(2)) << "blocked twice, lifted once";
+    grid.UnblockColumn(2);
+    grid.UnblockColumn(2);
+    EXPECT_FALSE(grid.IsBlocked(2));
+    EXPECT_EQ(grid.checkPosList, (std::vector<int>{5}));
+}
+
+TEST_F(TrayGridTest, EveryColumnFilledOrBlockedMakesTheTrayFull)
+{
+    for (int column = 0; column < TrayGrid::COLUMN_COUNT; ++column) {
+        if (column % 2 == 0) {
+            grid.BlockColumn(column);
+        } else {
+            for (int row = 0; row < TrayGrid::ROW_COUNT; ++row) {
+                Drop(FloorType::Ring, column);
+            }
+        }
+    }
+    for (FloorType type : {FloorType::Sword, FloorType::Axe, FloorType::Shield, FloorType::Dagger, FloorType::Ring}) {
+        grid.SpawnPosListCheck(type);
+        EXPECT_TRUE(grid.isFull) << ToString(type);
+        EXPECT_TRUE(grid.spawnPosList.empty());
+    }
+    EXPECT_FALSE(grid.Enter(Make(FloorType::Ring), 1)) << "a full column takes nothing";
+    EXPECT_EQ(CoveredCells(), 4 * 7);
+}
+
+TEST_F(TrayGridTest, AWeaponThatDoesNotFitOrAColumnOutsideTheTrayChangesNothing)
+{
+    for (int i = 0; i < 5; ++i) {
+        Drop(FloorType::Ring, 0);
+    }
+    EXPECT_FALSE(grid.Enter(Make(FloorType::Sword), 0)) << "top run 2, a sword needs 3";
+    EXPECT_FALSE(grid.Enter(Make(FloorType::Axe), 7)) << "no column right of 7";
+    EXPECT_FALSE(grid.Enter(Make(FloorType::Ring), -1));
+    EXPECT_EQ(CoveredCells(), 5);
+}
+
+TEST_F(TrayGridTest, SettlingRepeatsUntilAChainAcrossColumnsHasFallen)
+{
+    // Column 4: two rings. Dagger B over columns 3-4 on the upper ring; dagger A over
+    // columns 2-3 on B. When the lower ring leaves, B only falls while column 4 is scanned,
+    // after A (columns 2-3) was passed over: A must still come down onto B.
+    TrayGrid::Cell lower = Drop(FloorType::Ring, 4);
+    TrayGrid::Cell upper = Drop(FloorType::Ring, 4);
+    TrayGrid::Cell b = Drop(FloorType::Dagger, 3);
+    TrayGrid::Cell a = Drop(FloorType::Dagger, 2);
+    ASSERT_EQ(Rows(b, 3), (RowList{4}));
+    ASSERT_EQ(Rows(a, 2), (RowList{3}));
+    grid.RemoveWeaponInfo(lower->itemGO);
+    EXPECT_EQ(Rows(upper, 4), (RowList{6}));
+    EXPECT_EQ(Rows(b, 3), (RowList{5}));
+    EXPECT_EQ(Rows(b, 4), (RowList{5}));
+    EXPECT_EQ(Rows(a, 2), (RowList{4}));
+    EXPECT_EQ(Rows(a, 3), (RowList{4}));
+    EXPECT_EQ(CoveredCells(), 5);
+}
+
+TEST_F(TrayGridTest, PlaceOfGivesTheLeftColumnAndTopRow)
+{
+    Drop(FloorType::Ring, 4);
+    TrayGrid::Cell shield = Drop(FloorType::Shield, 4);
+    std::optional<TrayGrid::Place> place = grid.PlaceOf(*shield);
+    ASSERT_TRUE(place.has_value());
+    EXPECT_EQ(place->column, 4);
+    EXPECT_EQ(place->row, 4);
+    EXPECT_FALSE(grid.PlaceOf(*Make(FloorType::Ring)).has_value());
+}

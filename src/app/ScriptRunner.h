@@ -6,10 +6,10 @@
 // up the input of the coming frame), ticks the engine, then AfterFrame(). Input commands
 // take one frame each: `key`, `down`, `move`, `up` apply in the next frame; `click` is a
 // press frame and a release frame; `drag` is press, move and release frames, to the two
-// points its paths name at the press. A `click` or
-// `drag` whose path finds no interface rectangle is an error: the script stops and Failed()
-// is true. A path step "name[k]" is the k-th child of that name (from 0), for clones that
-// share a name.
+// points its paths name at the press. A `click` or `drag` whose path finds no interface
+// rectangle is an error: the script stops and Failed() is true. A path part "name[N]" is
+// the N-th (from 0) of the siblings of that name. `shown` prints the active objects whose
+// names hold a word.
 
 #include "app/Script.h"
 #include "engine/VectorMath.h"

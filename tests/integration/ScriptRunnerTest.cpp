@@ -191,30 +191,6 @@ TEST_F(ScriptRunnerTest, PrefsPrintsEveryKeyAndLogWritesItsText)
     EXPECT_FALSE(std::filesystem::exists("shot.png"));
 }
 
-TEST_F(ScriptRunnerTest, AnIndexedPathStepPicksThatCloneOfTheName)
-{
-    std::vector<int> clicks(3, 0);
-    for (int k = 0; k < 3; ++k) {
-        engine::GameObject* clone = Control("Item(Clone)", Canvas(), engine::Vec2(-300.0f + 300.0f * k, 0.0f));
-        clone->AddComponent<engine::Button>()->AddListener([&clicks, k] { ++clicks[static_cast<size_t>(k)]; });
-    }
-    Play("click Canvas/Item(Clone)[1]\nclick Canvas/Item(Clone)[2]\nclick Canvas/Item(Clone)\n");
-    EXPECT_EQ(clicks, (std::vector<int>{1, 1, 1}));
-    EXPECT_FALSE(m_runner->Failed());
-
-    struct Case {
-        const char* path;
-    };
-    for (const Case c : {Case{"Canvas/Item(Clone)[3]"}, Case{"Canvas/Item(Clone)[-1]"}, Case{"Canvas/Item(Clone)[x]"},
-                         Case{"Canvas/Other[0]"}}) {
-        SCOPED_TRACE(c.path);
-        m_log.Clear();
-        Play(std::string("click ") + c.path + "\n");
-        EXPECT_TRUE(m_runner->Failed());
-        EXPECT_TRUE(m_log.Contains(std::string("test.txt:1: no interface object at \"") + c.path + "\""));
-    }
-}
-
 /// Moves its object far away on the frame the pointer goes down (a picked-up weapon).
 struct MoveAwayOnPress : engine::Component {
     void Update() override

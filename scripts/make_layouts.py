@@ -506,10 +506,10 @@ def main():
     write("Win_MainWindow", main_window())
     write("Win_SettingWindow", setting_window())
     write("Win_OrderWindow", order_window())
-    for type_name, columns, rows, offset in WEAPON_SHAPES:
-        prefab_parts.write("UI", "img" + type_name, tray_weapon(type_name, columns, rows, offset))
     write("Win_UpgradeWindow", upgrade_window())
     write("Prefab/AdOverlay", ad_overlay())
+    for type_name, columns, rows, offset in WEAPON_SHAPES:
+        prefab_parts.write("UI", "img" + type_name, tray_weapon(type_name, columns, rows, offset))
 
 
 if __name__ == "__main__":

@@ -33,7 +33,9 @@ int GameLoop::Run()
         if (m_script != nullptr && m_script->Failed()) {
             return 1;
         }
-        if (!scriptRunning && LimitsReached()) {
+        // The frame and second limits end the run even in the middle of a script; without
+        // them the end of the script ends it.
+        if (LimitsReached() || (m_script != nullptr && !scriptRunning && !HasLimits())) {
             break;
         }
         if (m_frontEnd != nullptr && !m_frontEnd->PumpEvents()) {
@@ -57,7 +59,7 @@ int GameLoop::Run()
 
 bool GameLoop::IsOpenEndedHeadless() const
 {
-    return m_frontEnd == nullptr && m_script == nullptr && !m_settings.frames && !m_settings.seconds;
+    return m_frontEnd == nullptr && m_script == nullptr && !HasLimits();
 }
 
 void GameLoop::PaceToRealTime(float delta)
@@ -70,12 +72,10 @@ void GameLoop::PaceToRealTime(float delta)
     std::this_thread::sleep_until(m_nextFrame);
 }
 
+bool GameLoop::HasLimits() const { return m_settings.frames || m_settings.seconds; }
+
 bool GameLoop::LimitsReached() const
 {
-    if (!m_settings.frames && !m_settings.seconds) {
-        // A script alone ends the run when it ends; otherwise play until stopped.
-        return m_script != nullptr;
-    }
     bool framesDone = m_settings.frames && m_frames >= *m_settings.frames;
     bool secondsDone = m_settings.seconds &&
                        engine::Engine::Instance().GetTime().GameTime() >= *m_settings.seconds - SECONDS_TOLERANCE;

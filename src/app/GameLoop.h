@@ -4,9 +4,10 @@
 // Per frame: the script (if any) runs its instant commands and sets up the frame's input;
 // the front end (if any) pumps window events; the engine ticks; the front end draws and
 // waits for the next frame. The run ends when SIGINT/SIGTERM arrives, the window closes,
-// a script command fails, or the script is over and the frame/second limits (if any) are
-// reached. Without a script and without limits it runs until stopped; headless, such an
-// open-ended run (autoplay) is held to real time so it does not spin a core.
+// a script command fails, the frame/second limits (if any) are reached, even in the middle
+// of a script, or, without limits, when the script is over. Without a script and without
+// limits it runs until stopped; headless, such an open-ended run (autoplay) is held to real
+// time so it does not spin a core.
 
 #include <chrono>
 #include <optional>
@@ -32,6 +33,7 @@ public:
     long long Frames() const { return m_frames; }
 
 private:
+    bool HasLimits() const;
     bool LimitsReached() const;
     bool IsOpenEndedHeadless() const;
     /// Sleeps until the frame's share of real time has passed.

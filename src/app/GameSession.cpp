@@ -37,3 +37,4 @@ void GameSession::SetServices(std::optional<AdBackend> ads, std::unique_ptr<Even
     }
     SDKBundle::SetEventSink(std::move(events));
 }
+bool GameSession::WriteUnsaved() { return engine::Engine::Instance().Preferences().WriteUnsaved(); }

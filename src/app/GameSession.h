@@ -35,6 +35,9 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     void Tick(float deltaTime);
+    /// Writes the changes the store could not write during the run; false when progress
+    /// remains unsaved.
+    bool WriteUnsaved();
 
     /// Before the first Tick: the ad back end (unset: the settings asset decides) and
     /// where analytics events go (null: nowhere).

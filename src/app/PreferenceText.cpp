@@ -15,6 +15,10 @@ std::string PreferenceText::Format(const engine::PreferenceValue& value)
 
 std::string PreferenceText::Line(const engine::PreferenceEntry& entry)
 {
+    if (entry.Bad()) {
+        std::string mark = engine::ParseKind(*entry.badKind) ? "the value is not of its kind" : "unknown kind";
+        return entry.key + "\t" + *entry.badKind + "\t" + Format(entry.value) + "\t(bad row: " + mark + ")";
+    }
     return entry.key + "\t" + std::string(engine::KindName(engine::KindOf(entry.value))) + "\t" +
            Format(entry.value);
 }

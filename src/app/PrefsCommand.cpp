@@ -7,12 +7,23 @@
 
 #include <ostream>
 
+namespace {
+
+using Access = engine::SqlitePreferenceStore::Access;
+
+} // namespace
+
 int PrefsCommand::Run(const Arguments& arguments, std::ostream& out, std::ostream& err)
 {
+    const bool reads = arguments.action == "list" || arguments.action == "get";
     std::error_code status;
     std::unique_ptr<engine::SqlitePreferenceStore> store;
-    if (arguments.action == "set" || std::filesystem::exists(arguments.save, status)) {
-        engine::SqlitePreferenceStore::OpenResult opened = engine::SqlitePreferenceStore::Open(arguments.save);
+    // Reading an absent save, or resetting one, has nothing to do and creates nothing.
+    if (arguments.action == "set" || arguments.save.empty() || std::filesystem::exists(arguments.save, status)) {
+        // Readers take no lock, so they work while a game plays on the save; writers wait
+        // for it to end.
+        engine::SqlitePreferenceStore::OpenResult opened =
+            engine::SqlitePreferenceStore::Open(arguments.save, reads ? Access::ReadOnly : Access::ReadWrite);
         if (!opened.store) {
             err << opened.error << '\n';
             return 2;
@@ -20,7 +31,7 @@ int PrefsCommand::Run(const Arguments& arguments, std::ostream& out, std::ostrea
         store = std::move(opened.store);
     }
     if (arguments.action == "list") {
-        return List(store.get(), out);
+        return List(store.get(), out, err);
     }
     if (arguments.action == "get") {
         return Get(store.get(), arguments, out, err);
@@ -30,16 +41,23 @@ int PrefsCommand::Run(const Arguments& arguments, std::ostream& out, std::ostrea
     }
     if (store) {
         store->DeleteAll();
+        return Saved(*store, err);
     }
     return 0;
 }
 
-int PrefsCommand::List(const engine::SqlitePreferenceStore* store, std::ostream& out)
+int PrefsCommand::List(const engine::SqlitePreferenceStore* store, std::ostream& out, std::ostream& err)
 {
-    if (store != nullptr) {
-        for (const engine::PreferenceEntry& entry : store->List()) {
-            out << PreferenceText::Line(entry) << '\n';
-        }
+    if (store == nullptr) {
+        return 0;
+    }
+    engine::SqlitePreferenceStore::Rows rows = store->ReadAll();
+    for (const engine::PreferenceEntry& entry : rows.entries) {
+        out << PreferenceText::Line(entry) << '\n';
+    }
+    if (!rows.error.empty()) {
+        err << rows.error << '\n';
+        return 2;
     }
     return 0;
 }
@@ -47,12 +65,23 @@ int PrefsCommand::List(const engine::SqlitePreferenceStore* store, std::ostream&
 int PrefsCommand::Get(const engine::SqlitePreferenceStore* store, const Arguments& arguments, std::ostream& out,
                       std::ostream& err)
 {
-    std::optional<engine::PreferenceValue> value = store != nullptr ? store->Get(arguments.key) : std::nullopt;
-    if (!value) {
+    engine::SqlitePreferenceStore::Rows rows = store != nullptr ? store->Lookup(arguments.key)
+                                                                 : engine::SqlitePreferenceStore::Rows();
+    if (!rows.error.empty()) {
+        err << rows.error << '\n';
+        return 2;
+    }
+    if (rows.entries.empty()) {
         err << "No key \"" << arguments.key << "\" in \"" << arguments.save.string() << "\"\n";
         return 1;
     }
-    out << PreferenceText::Format(*value) << '\n';
+    const engine::PreferenceEntry& entry = rows.entries.front();
+    if (entry.Bad()) {
+        err << "The key \"" << arguments.key << "\" in \"" << arguments.save.string() << "\" is a bad row: "
+            << PreferenceText::Line(entry) << '\n';
+        return 1;
+    }
+    out << PreferenceText::Format(entry.value) << '\n';
     return 0;
 }
 
@@ -83,5 +112,14 @@ int PrefsCommand::Set(engine::SqlitePreferenceStore& store, const Arguments& arg
         return 2;
     }
     store.Set(arguments.key, *value);
-    return 0;
+    return Saved(store, err);
+}
+
+int PrefsCommand::Saved(engine::SqlitePreferenceStore& store, std::ostream& err)
+{
+    if (store.WriteUnsaved()) {
+        return 0;
+    }
+    err << "The change could not be written to \"" << store.Path().string() << "\"\n";
+    return 1;
 }

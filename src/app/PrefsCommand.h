@@ -2,7 +2,10 @@
 // `forgeyard prefs list | get KEY | set KEY VALUE [--kind K] | reset`: reads and edits the
 // preference database. `set` stores the value with the kind the game reads that key with
 // (SaveKeyKinds); other keys need --kind. Reading a save that does not exist yet creates
-// nothing. Exit codes: 0 done, 1 `get` of an absent key, 2 bad input or unusable save.
+// nothing. `list` and `get` read without the save's lock, so they work while a game plays on
+// it; `set` and `reset` need the lock and are refused meanwhile. `list` shows bad rows,
+// marked. Exit codes: 0 done, 1 `get` of an absent key or a bad row, or a write that
+// failed, 2 bad input, an unusable save or a read error.
 
 #include <filesystem>
 #include <iosfwd>
@@ -26,8 +29,10 @@ public:
     static int Run(const Arguments& arguments, std::ostream& out, std::ostream& err);
 
 private:
-    static int List(const engine::SqlitePreferenceStore* store, std::ostream& out);
+    static int List(const engine::SqlitePreferenceStore* store, std::ostream& out, std::ostream& err);
     static int Get(const engine::SqlitePreferenceStore* store, const Arguments& arguments, std::ostream& out,
                    std::ostream& err);
     static int Set(engine::SqlitePreferenceStore& store, const Arguments& arguments, std::ostream& err);
+    /// 0 when every change reached the file, else 1 (said on `err`).
+    static int Saved(engine::SqlitePreferenceStore& store, std::ostream& err);
 };

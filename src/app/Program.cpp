@@ -18,7 +18,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -28,6 +31,10 @@
 namespace {
 
 constexpr float HEADLESS_DELTA = 1.0f / 60.0f;
+/// A longer fixed frame would let fast objects pass through triggers between two frames.
+constexpr double MAX_FIXED_DELTA = 1.0;
+/// The run ended, but changes could not be written to the save.
+constexpr int UNSAVED_EXIT_CODE = 3;
 
 const char* SCRIPT_HELP = R"(Script files: one command a line; blank lines and lines starting with # are skipped.
   wait SECONDS      run frames until that much game time has passed
@@ -74,6 +81,55 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text)
         return std::nullopt;
     }
     return std::make_pair(*width, *height);
+}
+
+/// A number no greater than `maximum`.
+CLI::Validator NumberAtMost(double maximum)
+{
+    return CLI::Validator(
+        [maximum](std::string& text) -> std::string {
+            std::optional<double> value = NumberText::ParseDouble(text);
+            if (value && *value <= maximum) {
+                return {};
+            }
+            return "\"" + text + "\" is not a number of at most " + NumberText::FormatDouble(maximum);
+        },
+        "");
+}
+
+/// A whole count from 0 to the largest the loop counts; a larger one is refused, not wrapped.
+CLI::Validator WholeCount()
+{
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            long long count = -1;
+            std::string_view digits = NumberText::Trim(text);
+            auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+            if (error == std::errc() && end == digits.data() + digits.size() && count >= 0) {
+                return {};
+            }
+            return "\"" + text + "\" is not a whole number from 0 to " +
+                   std::to_string(std::numeric_limits<long long>::max());
+        },
+        "");
+}
+
+/// A save path: not empty, and a regular file when it exists (checked before anything is made).
+CLI::Validator SavePath()
+{
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text.empty()) {
+                return "an empty path names no save file";
+            }
+            std::error_code status;
+            std::filesystem::file_type type = std::filesystem::status(text, status).type();
+            if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+                return "\"" + text + "\" is not a regular file";
+            }
+            return {};
+        },
+        "");
 }
 
 bool HasDisplay()
@@ -132,19 +188,24 @@ void Program::AddGameOptions(CLI::App& app, ProgramOptions& options)
 {
     app.add_flag("--headless", options.headless,
                  "Run without a window (a run without a display is headless anyway)");
-    app.add_option("--frames", options.frames, "Stop after N frames")->type_name("N")->check(NumberAbove(0.0, true));
-    app.add_option("--seconds", options.seconds, "Stop after S seconds of game time")
+    app.add_option("--frames", options.frames, "Stop after N frames, even in the middle of a script")
+        ->type_name("N")
+        ->check(WholeCount());
+    app.add_option("--seconds", options.seconds, "Stop after S seconds of game time, even in the middle of a script")
         ->type_name("S")
         ->check(NumberAbove(0.0, true));
-    app.add_option("--dt", options.dt, "Fixed frame time in seconds (default: real time in a window, 1/60 headless)")
+    app.add_option("--dt", options.dt,
+                   "Fixed frame time in seconds, at most 1 (default: real time in a window, 1/60 headless)")
         ->type_name("SECONDS")
-        ->check(NumberAbove(0.0, false));
+        ->check(NumberAbove(0.0, false))
+        ->check(NumberAtMost(MAX_FIXED_DELTA));
     app.add_option("--assets", options.assets, "Folder of the game's assets")
         ->type_name("DIR")
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
         ->capture_default_str();
     auto* save = app.add_option("--save", options.save, "Preference database the game saves to")
                      ->type_name("PATH")
+                     ->check(SavePath())
                      ->capture_default_str();
     app.add_flag("--memory-save", options.memorySave, "Keep preferences in memory only: nothing is saved")
         ->excludes(save);
@@ -189,7 +250,10 @@ void Program::AddPrefsCommand(CLI::App& app, ProgramOptions& options)
     PrefsCommand::Arguments& arguments = options.prefs;
     auto addAction = [&](const char* name, const char* description) {
         CLI::App* action = prefs->add_subcommand(name, description);
-        action->add_option("--save", options.save, "Preference database")->type_name("PATH")->capture_default_str();
+        action->add_option("--save", options.save, "Preference database")
+            ->type_name("PATH")
+            ->check(SavePath())
+            ->capture_default_str();
         action->callback([&arguments, name] { arguments.action = name; });
         return action;
     };
@@ -258,6 +322,11 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
     GameLoop loop(session, frontEnd.get(), runner ? &*runner : nullptr,
                   {options.frames, options.seconds, windowed ? options.dt : options.dt.value_or(HEADLESS_DELTA)});
     int code = loop.Run();
+    if (!session.WriteUnsaved()) {
+        err << "Progress of this run could not be saved to \"" << options.save
+            << "\": the save holds an earlier state (the log names the failed writes)\n";
+        code = UNSAVED_EXIT_CODE;
+    }
     if (!options.screenshot.empty() && frontEnd) {
         frontEnd->Screenshot(options.screenshot);
     } else if (!options.screenshot.empty()) {

@@ -2,7 +2,8 @@
 // The forgeyard command line: parses the options, then either runs the prefs subcommand or
 // plays the game (window or headless, optionally driven by a script).
 // Exit codes: 0 done, 1 a failure while running (window, script command), 2 bad command
-// line, script file or save file (reported on `err` before anything runs).
+// line, script file or save file (reported on `err` before anything runs), 3 the run ended
+// but its progress could not be written to the save (said once on `err`).
 
 #include <functional>
 #include <iosfwd>

@@ -4,10 +4,12 @@
 
 #include <cctype>
 #include <fstream>
-#include <iterator>
 #include <map>
 
 namespace {
+
+constexpr size_t MAX_FILE_BYTES = 1024 * 1024;
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 const std::map<std::string_view, ScriptCommandType, std::less<>> COMMANDS = {
     {"wait", ScriptCommandType::Wait},     {"frames", ScriptCommandType::Frames},
@@ -71,12 +73,31 @@ std::string KeyName(std::string_view word)
 
 Script::ParseResult Script::Load(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return {Script(), "Cannot read script file \"" + file.string() + "\""};
+    const std::string cannot = "Cannot read script file \"" + file.string() + "\"";
+    std::error_code status;
+    const std::filesystem::file_type type = std::filesystem::status(file, status).type();
+    if (type == std::filesystem::file_type::directory) {
+        return {Script(), cannot + ": it is a folder"};
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return Parse(text, file.string());
+    if (type != std::filesystem::file_type::regular) {
+        return {Script(), cannot + (type == std::filesystem::file_type::not_found ? "" : ": it is not a regular file")};
+    }
+    std::ifstream in(file, std::ios::binary);
+    // Reading one byte past the limit tells a file over it, and never reads on without end.
+    std::string text(MAX_FILE_BYTES + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || (!in && !in.eof())) {
+        return {Script(), cannot};
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > MAX_FILE_BYTES) {
+        return {Script(), cannot + ": it is larger than 1 MiB"};
+    }
+    std::string_view content = text;
+    if (content.starts_with(UTF8_BOM)) {
+        content.remove_prefix(UTF8_BOM.size());
+    }
+    return Parse(content, file.string());
 }
 
 Script::ParseResult Script::Parse(std::string_view text, const std::string& fileName)

@@ -3,7 +3,8 @@
 //   wait SECONDS | frames N | key NAME | down X Y | move X Y | up X Y | click PATH |
 //   drag PATH PATH | screenshot FILE | prefs | log TEXT
 // The whole file is parsed before anything runs; the first bad line is an error naming
-// the file and the line number.
+// the file and the line number. A script file is a regular file of at most 1 MiB; a UTF-8
+// byte-order mark at its start is skipped.
 
 #include "app/ScriptCommand.h"
 

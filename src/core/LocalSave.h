@@ -1,7 +1,9 @@
 #pragma once
 // Static facade over the engine's preference store. Booleans are ints (1 true, 0 false);
-// keys given as a BuildType use the type's name ("Mine", "Minecar"). A key read with
-// another kind than the one stored reads as the default.
+// keys given as a BuildType use the type's name ("Mine", "Minecar"). A key stored under
+// another kind than the one read, or whose row is bad, is taken when its text reads exactly
+// as the kind read (with a warning), else it reads as absent (warning, default); the next
+// Set of the key writes it with the right kind.
 
 #include "core/GameTypes.h"
 

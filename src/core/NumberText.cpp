@@ -6,11 +6,19 @@
 
 namespace {
 
+/// Whole numbers below this magnitude are written with all their digits (15 significant
+/// digits at most); beyond it the shortest form takes an exponent.
+constexpr double PLAIN_WHOLE_LIMIT = 1e15;
+
 template <typename T>
 std::string Format(T value)
 {
     std::array<char, 64> buffer{};
-    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const double wide = static_cast<double>(value);
+    const bool plainWhole = std::isfinite(wide) && std::abs(wide) < PLAIN_WHOLE_LIMIT && std::trunc(wide) == wide;
+    auto [end, error] = plainWhole
+        ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed)
+        : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     if (error != std::errc()) {
         return "0";
     }

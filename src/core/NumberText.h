@@ -1,6 +1,8 @@
 #pragma once
-// Number <-> text independent of the machine's locale: a point as decimal separator,
-// the shortest text that reads back to the same value, an exponent for very large values.
+// Number <-> text independent of the machine's locale: a point as decimal separator.
+// Whole numbers below 10^15 are written as plain digits ("100000", never "1e+05");
+// fractions and larger numbers take the shortest text that reads back to the same value
+// ("12.5", "1e+20"). Non-finite values are written "inf", "-inf" and "nan".
 
 #include <optional>
 #include <string>

@@ -5,6 +5,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +14,32 @@
 #include <vector>
 
 using PayloadValue = std::variant<int, float, double, std::string, glm::vec3, FloorType, BuildType>;
-using Payload = std::vector<PayloadValue>;
+
+/// The values of one message. Up to INLINE_CAPACITY of them are held in place, so building
+/// a payload allocates nothing unless a longer array or a long string needs the heap.
+class Payload {
+public:
+    static constexpr size_t INLINE_CAPACITY = 4;
+
+    Payload() = default;
+    Payload(std::initializer_list<PayloadValue> values);
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const PayloadValue& operator[](size_t index) const { return data()[index]; }
+    const PayloadValue* begin() const { return data(); }
+    const PayloadValue* end() const { return data() + m_size; }
+    void push_back(PayloadValue value);
+    bool operator==(const Payload& other) const;
+
+private:
+    const PayloadValue* data() const { return m_spilled.empty() ? m_inline.data() : m_spilled.data(); }
+
+    std::array<PayloadValue, INLINE_CAPACITY> m_inline{};
+    /// All values once there are more than fit in place.
+    std::vector<PayloadValue> m_spilled;
+    size_t m_size = 0;
+};
 
 class PayloadReader {
 public:

@@ -2,7 +2,6 @@
 
 #include "core/NumberText.h"
 #include "engine/Log.h"
-#include "refdata/RefUnits.h"
 
 #include <charconv>
 #include <cmath>
@@ -38,9 +37,13 @@ engine::Color ToolMgr::HexToColor(std::string_view hex) const
 
 std::string ToolMgr::ACNumToRound(double num, int unitCount) const
 {
+    if (!std::isfinite(num)) {
+        // Dividing infinity never brings it below the threshold: no unit fits it.
+        return NumberText::FormatDouble(num);
+    }
     const double threshold = std::pow(10.0, unitCount);
     int units = 0;
-    while (num >= threshold) {
+    while (num >= threshold && units < UnitCount()) {
         num /= 1000.0;
         ++units;
     }
@@ -49,10 +52,5 @@ std::string ToolMgr::ACNumToRound(double num, int unitCount) const
 
 std::string ToolMgr::GetUnit(int units) const
 {
-    if (units > 0 && static_cast<size_t>(units) < RefUnits::cacheMap.Size()) {
-        if (const RefUnits* unit = RefUnits::GetRef(units - 1)) {
-            return unit->Part;
-        }
-    }
-    return {};
+    return units > 0 && units <= UnitCount() ? m_unitSuffixes[static_cast<size_t>(units - 1)] : std::string();
 }

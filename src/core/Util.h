@@ -45,6 +45,7 @@ public:
     static void SetPosZ(engine::Transform* node, float z);
 
     /// Fills "{0}", "{1}", ... with `values` (floats in their shortest form); a null control does nothing.
+    /// A format that does not fit the values is logged as an error and the text is left as it was.
     template <typename... Args>
     static void SetText(engine::Text* text, std::string_view format, const Args&... values)
     {
@@ -53,6 +54,13 @@ public:
         }
         fmt::dynamic_format_arg_store<fmt::format_context> store;
         (store.push_back(values), ...);
-        text->SetText(fmt::vformat(format, store));
+        try {
+            text->SetText(fmt::vformat(format, store));
+        } catch (const fmt::format_error& error) {
+            LogFormatError(format, error.what());
+        }
     }
+
+private:
+    static void LogFormatError(std::string_view format, const char* reason);
 };

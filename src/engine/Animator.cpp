@@ -111,19 +111,17 @@ void Animator::Start()
 
 void Animator::Update() { Advance(Engine::Instance().GetTime().DeltaTime()); }
 
-const AnimationClip* Animator::CurrentClip() const
-{
-    auto it = m_states.find(m_current);
-    return it != m_states.end() ? &it->second : nullptr;
-}
+const AnimationClip* Animator::CurrentClip() const { return m_currentClip; }
 
 void Animator::Play(const std::string& state)
 {
-    if (m_states.count(state) == 0) {
+    auto it = m_states.find(state);
+    if (it == m_states.end()) {
         return;
     }
     CaptureRestPose();
     m_current = state;
+    m_currentClip = &it->second;
     m_time = 0.0f;
     ++m_playCount;
     // Back to the rest pose first, so a clip that leaves a channel alone shows it at rest.
@@ -200,12 +198,20 @@ void Animator::Advance(float deltaTime)
         return;
     }
     float to = m_time + deltaTime;
-    while (to >= clip->duration) {
+    if (to >= clip->duration) {
         FireEvents(*clip, m_time, clip->duration, false);
         if (playCount != m_playCount) {
             return;
         }
-        to -= clip->duration;
+        // Whole cycles inside one frame fire their events once; the remainder is where the
+        // clip stands, however long the frame was.
+        if (to >= 2.0f * clip->duration) {
+            FireEvents(*clip, 0.0f, clip->duration, false);
+            if (playCount != m_playCount) {
+                return;
+            }
+        }
+        to = std::fmod(to, clip->duration);
         m_time = 0.0f;
     }
     FireEvents(*clip, m_time, to, false);

@@ -71,6 +71,8 @@ private:
     std::map<std::string, BoolParam> m_bools;
     std::string m_defaultState;
     std::string m_current;
+    /// The clip of m_current; map nodes never move, so the pointer stays good.
+    const AnimationClip* m_currentClip = nullptr;
     float m_time = 0.0f;
     /// Counts Play calls, so an event handler that switches state ends the old clip's step.
     unsigned m_playCount = 0;

@@ -34,6 +34,7 @@ void Collider::Load(const nlohmann::json& settings)
     m_size = JsonSettings::Vector3(settings, "size", m_size);
     m_radius = JsonSettings::Float(settings, "radius", m_radius);
     m_isTrigger = JsonSettings::Bool(settings, "isTrigger", m_isTrigger);
+    m_boundsValid = false;
 }
 
 Vec3 Collider::WorldCenter() const { return Vec3(transform().LocalToWorldMatrix() * Vec4(m_center, 1.0f)); }
@@ -44,20 +45,31 @@ float Collider::WorldRadius() const
     return m_radius * std::max({scale.x, scale.y, scale.z});
 }
 
-Bounds Collider::WorldBounds() const
+const Bounds& Collider::WorldBounds() const
+{
+    transform().LocalToWorldMatrix();
+    unsigned version = transform().WorldVersion();
+    if (!m_boundsValid || version != m_boundsVersion) {
+        m_worldBounds = ComputeWorldBounds();
+        m_boundsVersion = version;
+        m_boundsValid = true;
+    }
+    return m_worldBounds;
+}
+
+Bounds Collider::ComputeWorldBounds() const
 {
     if (m_shape == ColliderShape::Sphere) {
         return Bounds::FromCenterSize(WorldCenter(), Vec3(2.0f * WorldRadius()));
     }
-    Mat4 world = transform().LocalToWorldMatrix();
+    // The box around the turned corners: its half extent on each world axis is the sum of
+    // the local half sizes weighed by how much each local axis points along that one.
+    const Mat4& world = transform().LocalToWorldMatrix();
+    Vec3 center = Vec3(world * Vec4(m_center, 1.0f));
     Vec3 half = m_size * 0.5f;
-    Vec3 first = Vec3(world * Vec4(m_center - half, 1.0f));
-    Bounds bounds(first, first);
-    for (int corner = 1; corner < 8; ++corner) {
-        Vec3 sign((corner & 1) != 0 ? 1.0f : -1.0f, (corner & 2) != 0 ? 1.0f : -1.0f, (corner & 4) != 0 ? 1.0f : -1.0f);
-        bounds.Encapsulate(Vec3(world * Vec4(m_center + half * sign, 1.0f)));
-    }
-    return bounds;
+    Vec3 extent = glm::abs(Vec3(world[0])) * half.x + glm::abs(Vec3(world[1])) * half.y +
+                  glm::abs(Vec3(world[2])) * half.z;
+    return Bounds(center - extent, center + extent);
 }
 
 bool Collider::Overlaps(const Collider& other) const

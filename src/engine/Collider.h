@@ -5,6 +5,7 @@
 // tests it every frame while it is active in the hierarchy and enabled. Its world volume
 // follows the transform: position, rotation and lossy scale. A rotated box is tested as
 // the axis-aligned box around its corners; a sphere scales by the largest scale axis.
+// The world box is kept until the transform's world version or a setting changes.
 
 #include "engine/Bounds.h"
 #include "engine/Component.h"
@@ -29,27 +30,29 @@ public:
     void Load(const nlohmann::json& settings) override;
 
     ColliderShape Shape() const { return m_shape; }
-    void SetShape(ColliderShape shape) { m_shape = shape; }
+    void SetShape(ColliderShape shape) { m_shape = shape; m_boundsValid = false; }
     /// Centre of the volume in the object's local space.
     const Vec3& Center() const { return m_center; }
-    void SetCenter(const Vec3& center) { m_center = center; }
+    void SetCenter(const Vec3& center) { m_center = center; m_boundsValid = false; }
     /// Box edge lengths in local space.
     const Vec3& Size() const { return m_size; }
-    void SetSize(const Vec3& size) { m_size = size; }
+    void SetSize(const Vec3& size) { m_size = size; m_boundsValid = false; }
     float Radius() const { return m_radius; }
-    void SetRadius(float radius) { m_radius = radius; }
+    void SetRadius(float radius) { m_radius = radius; m_boundsValid = false; }
     bool IsTrigger() const { return m_isTrigger; }
     void SetTrigger(bool isTrigger) { m_isTrigger = isTrigger; }
 
     Vec3 WorldCenter() const;
     float WorldRadius() const;
-    Bounds WorldBounds() const;
+    const Bounds& WorldBounds() const;
     bool Overlaps(const Collider& other) const;
     /// Distance along the ray to the volume's surface (0 from inside), or nothing.
     std::optional<float> Raycast(const Ray& ray, float maxDistance) const;
 
 private:
     friend class Physics;
+
+    Bounds ComputeWorldBounds() const;
 
     ColliderShape m_shape = ColliderShape::Box;
     Vec3 m_center{0.0f};
@@ -58,6 +61,11 @@ private:
     bool m_isTrigger = false;
     Physics* m_physics = nullptr;
     uint64_t m_physicsId = 0;
+    /// In the physics' last sweep order.
+    bool m_inSweep = false;
+    mutable Bounds m_worldBounds;
+    mutable unsigned m_boundsVersion = 0;
+    mutable bool m_boundsValid = false;
 };
 
 } // namespace engine

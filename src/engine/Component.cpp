@@ -1,10 +1,19 @@
 #include "engine/Component.h"
 
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 
 namespace engine {
 
-Transform& Component::transform() const { return m_gameObject->GetTransform(); }
+void Component::Update() { m_hasUpdate = false; }
+
+void Component::SetEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (Scene* scene = m_gameObject != nullptr ? m_gameObject->GetScene() : nullptr) {
+        scene->RefreshLive(*this);
+    }
+}
 
 bool Component::IsActiveAndEnabled() const
 {

@@ -5,10 +5,13 @@
 // tree exist; Start() once, before its first Update(); Update() every frame while the
 // object is active in the hierarchy and the component is enabled; OnTriggerEnter() when a
 // trigger volume of this object or of another starts to overlap. Components are never
-// freed during a run; Destroy only detaches them.
+// freed during a run; Destroy only detaches them. A component that keeps the empty
+// Update() is dropped from the frame loop after its first call (so an override must not
+// call the base one).
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -26,15 +29,15 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
+    virtual void Update();
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
     /// Reads authored settings from a template; unknown keys are ignored.
     virtual void Load(const nlohmann::json& settings) { (void)settings; }
 
     GameObject& gameObject() const { return *m_gameObject; }
-    Transform& transform() const;
+    Transform& transform() const { return *m_transform; }
     bool Enabled() const { return m_enabled; }
-    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    void SetEnabled(bool enabled);
     /// Active in the hierarchy and enabled.
     bool IsActiveAndEnabled() const;
     bool Started() const { return m_started; }
@@ -45,9 +48,17 @@ private:
     friend class Scene;
 
     GameObject* m_gameObject = nullptr;
+    /// Its object's transform, kept for the inline accessor.
+    Transform* m_transform = nullptr;
     bool m_enabled = true;
     bool m_started = false;
     bool m_destroyed = false;
+    /// Cleared by the empty base Update(): nothing to call each frame once started.
+    bool m_hasUpdate = true;
+    /// In the scene's list of components the frame loop visits.
+    bool m_live = false;
+    /// Registration position in the scene, the order the frame loop keeps.
+    size_t m_order = 0;
 };
 
 } // namespace engine

@@ -8,9 +8,9 @@
 #include "engine/TextMetrics.h"
 #include "engine/TweenRunner.h"
 #include "engine/UIInput.h"
-#include "engine/World2D.h"
 #include "engine/UIRect.h"
 #include "engine/UIRoot.h"
+#include "engine/World2D.h"
 
 namespace engine {
 
@@ -24,17 +24,19 @@ std::unique_ptr<Engine>& Slot()
 
 } // namespace
 
-Engine& Engine::Instance()
+Engine& Engine::Create()
 {
     auto& slot = Slot();
     if (!slot) {
         slot.reset(new Engine());
     }
+    s_current = slot.get();
     return *slot;
 }
 
 void Engine::Reset()
 {
+    s_current = nullptr;
     Slot().reset();
     AppSettings::Reset();
 }

@@ -29,7 +29,7 @@ class World2D;
 
 class Engine {
 public:
-    static Engine& Instance();
+    static Engine& Instance() { return s_current != nullptr ? *s_current : Create(); }
     /// Drops every service and the process settings; the next Instance() is a fresh engine.
     static void Reset();
 
@@ -62,6 +62,11 @@ public:
 private:
     Engine();
     void Shutdown();
+    /// Makes the engine on first use (or after Reset).
+    static Engine& Create();
+
+    /// The engine Instance() gives, read on every call without a first-use guard.
+    static inline Engine* s_current = nullptr;
 
     Time m_time;
     Input m_input;

@@ -9,22 +9,29 @@ GameObject::GameObject(Scene* scene, std::string name)
 {
 }
 
-bool GameObject::ActiveInHierarchy() const
-{
-    for (const Transform* node = &m_transform; node != nullptr; node = node->Parent()) {
-        if (!node->gameObject().m_active) {
-            return false;
-        }
-    }
-    return !m_destroyed;
-}
-
 void GameObject::SetActive(bool active)
 {
     if (active && !m_active) {
         ++m_activationCount;
     }
     m_active = active;
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::RefreshActiveInHierarchy()
+{
+    const Transform* parent = m_transform.Parent();
+    bool active = m_active && !m_destroyed && (parent == nullptr || parent->gameObject().m_activeInHierarchy);
+    if (active == m_activeInHierarchy) {
+        return;
+    }
+    m_activeInHierarchy = active;
+    if (m_scene != nullptr) {
+        m_scene->RefreshLive(*this);
+    }
+    for (Transform* child : m_transform.Children()) {
+        child->gameObject().RefreshActiveInHierarchy();
+    }
 }
 
 GameObject* GameObject::Find(std::string_view path) const
@@ -44,6 +51,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool awake)
 {
     Component* raw = component.get();
     raw->m_gameObject = this;
+    raw->m_transform = &m_transform;
     m_components.push_back(std::move(component));
     if (m_scene != nullptr) {
         m_scene->Register(raw);

@@ -29,8 +29,9 @@ public:
     void SetLayer(int layer) { m_layer = layer; }
 
     bool ActiveSelf() const { return m_active; }
-    /// True while this object and all its parents are active.
-    bool ActiveInHierarchy() const;
+    /// True while this object and all its parents are active (a flag kept up to date by
+    /// SetActive, re-parenting and Destroy, so the test is cheap).
+    bool ActiveInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
     /// Counts activations, so triggers can re-arm an object that was switched off and on.
     unsigned ActivationCount() const { return m_activationCount; }
@@ -100,14 +101,18 @@ public:
 
 private:
     friend class Scene;
+    friend class Transform;
 
     void Attach(std::unique_ptr<Component> component, bool awake);
+    /// Recomputes the hierarchy flag from the parent's and pushes a change down the subtree.
+    void RefreshActiveInHierarchy();
 
     Scene* m_scene;
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_active = true;
+    bool m_activeInHierarchy = true;
     bool m_destroyed = false;
     unsigned m_activationCount = 0;
     Transform m_transform;

@@ -2,13 +2,13 @@
 
 namespace engine {
 
-std::optional<PreferenceValue> MemoryPreferenceStore::Get(std::string_view key) const
+std::optional<PreferenceEntry> MemoryPreferenceStore::Find(std::string_view key) const
 {
     auto it = m_values.find(key);
     if (it == m_values.end()) {
         return std::nullopt;
     }
-    return it->second;
+    return PreferenceEntry{it->first, it->second};
 }
 
 void MemoryPreferenceStore::Set(std::string_view key, const PreferenceValue& value)

@@ -9,7 +9,7 @@ namespace engine {
 
 class MemoryPreferenceStore final : public PreferenceStore {
 public:
-    std::optional<PreferenceValue> Get(std::string_view key) const override;
+    std::optional<PreferenceEntry> Find(std::string_view key) const override;
     void Set(std::string_view key, const PreferenceValue& value) override;
     bool Has(std::string_view key) const override;
     void Delete(std::string_view key) override;

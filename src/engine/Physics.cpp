@@ -27,6 +27,8 @@ void Physics::Remove(Collider& collider)
         return;
     }
     m_colliders.erase(std::remove(m_colliders.begin(), m_colliders.end(), &collider), m_colliders.end());
+    m_sweep.erase(std::remove(m_sweep.begin(), m_sweep.end(), &collider), m_sweep.end());
+    collider.m_inSweep = false;
     uint64_t id = collider.m_physicsId;
     std::erase_if(m_contacts, [id](const ContactEntry& entry) {
         return entry.first.first == id || entry.first.second == id;
@@ -38,8 +40,10 @@ void Physics::Reset()
 {
     for (Collider* collider : m_colliders) {
         collider->m_physics = nullptr;
+        collider->m_inSweep = false;
     }
     m_colliders.clear();
+    m_sweep.clear();
     m_contacts.clear();
 }
 
@@ -54,19 +58,54 @@ bool Physics::InScene(const Collider& collider) const { return collider.gameObje
 void Physics::CollectLive()
 {
     m_live.clear();
+    for (Collider* collider : m_sweep) {
+        GatherLive(*collider);
+    }
+    size_t known = m_live.size();
     for (Collider* collider : m_colliders) {
-        if (InScene(*collider) && collider->IsActiveAndEnabled()) {
-            m_live.push_back({collider, collider->WorldBounds(), ActivationStamp::Of(collider->transform())});
+        if (!collider->m_inSweep) {
+            GatherLive(*collider);
         }
     }
-    // Sweep along x: only boxes whose x ranges meet can overlap. Ties by id keep the order
-    // stable without stable_sort's scratch buffer.
-    std::sort(m_live.begin(), m_live.end(), [](const Live& a, const Live& b) {
+    // Sweep along x: only boxes whose x ranges meet can overlap.
+    SortLive(m_live.size() - known > FEW_NEW_COLLIDERS);
+    for (Collider* collider : m_sweep) {
+        collider->m_inSweep = false;
+    }
+    m_sweep.clear();
+    for (const Live& live : m_live) {
+        live.collider->m_inSweep = true;
+        m_sweep.push_back(live.collider);
+    }
+}
+
+void Physics::GatherLive(Collider& collider)
+{
+    if (InScene(collider) && collider.IsActiveAndEnabled()) {
+        m_live.push_back({&collider, collider.WorldBounds(), ActivationStamp::Of(collider.transform())});
+    }
+}
+
+void Physics::SortLive(bool manyNew)
+{
+    auto before = [](const Live& a, const Live& b) {
         if (a.bounds.Min().x != b.bounds.Min().x) {
             return a.bounds.Min().x < b.bounds.Min().x;
         }
         return a.collider->m_physicsId < b.collider->m_physicsId;
-    });
+    };
+    if (manyNew) {
+        std::sort(m_live.begin(), m_live.end(), before);
+        return;
+    }
+    for (size_t i = 1; i < m_live.size(); ++i) {
+        Live moving = m_live[i];
+        size_t at = i;
+        for (; at > 0 && before(moving, m_live[at - 1]); --at) {
+            m_live[at] = m_live[at - 1];
+        }
+        m_live[at] = moving;
+    }
 }
 
 const Physics::Contact* Physics::PreviousContact(const PairKey& key) const

@@ -59,6 +59,8 @@ public:
     size_t ColliderCount() const { return m_colliders.size(); }
 
 private:
+    static constexpr size_t FEW_NEW_COLLIDERS = 16;
+
     using PairKey = std::pair<uint64_t, uint64_t>;
     struct Contact {
         unsigned stampA;
@@ -77,6 +79,10 @@ private:
     };
 
     void CollectLive();
+    void GatherLive(Collider& collider);
+    /// Sorts m_live by lowest x, ties by id (registration order): an insertion sort for a
+    /// list nearly in order, a full sort when many colliders are new to it.
+    void SortLive(bool manyNew);
     void FindOverlaps();
     /// The contact of a pair in the last frame's sorted contact list, or null.
     const Contact* PreviousContact(const PairKey& key) const;
@@ -90,6 +96,9 @@ private:
     std::vector<ContactEntry> m_contacts;
     // Per-step buffers, kept so a steady frame allocates nothing.
     std::vector<Live> m_live;
+    /// Last step's live colliders in sweep order: gathering in that order leaves the sort
+    /// little to move, as colliders travel only a little from frame to frame.
+    std::vector<Collider*> m_sweep;
     std::vector<ContactEntry> m_current;
     std::vector<Entered> m_entered;
     uint64_t m_nextId = 1;

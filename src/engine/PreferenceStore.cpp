@@ -37,4 +37,13 @@ PreferenceKind KindOf(const PreferenceValue& value)
     return PreferenceKind::String;
 }
 
+std::optional<PreferenceValue> PreferenceStore::Get(std::string_view key) const
+{
+    std::optional<PreferenceEntry> entry = Find(key);
+    if (!entry || entry->Bad()) {
+        return std::nullopt;
+    }
+    return std::move(entry->value);
+}
+
 } // namespace engine

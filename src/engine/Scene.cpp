@@ -141,12 +141,66 @@ void Scene::Destroy(GameObject* object)
         stack.pop_back();
         current->m_destroyed = true;
         current->m_active = false;
+        current->m_activeInHierarchy = false;
         for (auto& component : current->m_components) {
             component->m_destroyed = true;
+            RefreshLive(*component);
         }
         for (Transform* child : current->GetTransform().Children()) {
             stack.push_back(&child->gameObject());
         }
+    }
+}
+
+void Scene::Register(Component* component)
+{
+    component->m_order = m_components.size();
+    m_components.push_back(component);
+    RefreshLive(*component);
+}
+
+void Scene::RefreshLive(Component& component)
+{
+    bool live = component.IsActiveAndEnabled() && (!component.m_started || component.m_hasUpdate);
+    if (live == component.m_live) {
+        return;
+    }
+    component.m_live = live;
+    auto at = std::lower_bound(m_live.begin(), m_live.end(), component.m_order,
+                               [](const Component* c, size_t order) { return c->m_order < order; });
+    if (live) {
+        m_live.insert(at, &component);
+    } else {
+        m_live.erase(at);
+    }
+    if (!component.m_started) {
+        m_liveUnstarted = live ? m_liveUnstarted + 1 : m_liveUnstarted - 1;
+    }
+    ++m_liveVersion;
+}
+
+void Scene::RefreshLive(const GameObject& object)
+{
+    for (const auto& component : object.m_components) {
+        RefreshLive(*component);
+    }
+}
+
+template <typename Visit>
+void Scene::VisitLive(Visit visit)
+{
+    unsigned version = m_liveVersion;
+    for (size_t i = 0; i < m_live.size();) {
+        Component* component = m_live[i];
+        visit(*component);
+        if (version == m_liveVersion) {
+            ++i;
+            continue;
+        }
+        version = m_liveVersion;
+        auto next = std::upper_bound(m_live.begin(), m_live.end(), component->m_order,
+                                     [](size_t order, const Component* c) { return order < c->m_order; });
+        i = static_cast<size_t>(next - m_live.begin());
     }
 }
 
@@ -164,25 +218,30 @@ void Scene::RemoveRoot(Transform* root) { m_roots.erase(std::remove(m_roots.begi
 
 void Scene::TickComponents()
 {
-    // Index loops: components added by a hook are seen on this pass or the next frame,
-    // never through an invalidated iterator.
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        Component* component = m_components[i];
-        if (!component->m_started && component->IsActiveAndEnabled()) {
-            component->m_started = true;
-            component->Start();
-        }
+    // Components added by a hook are seen on this pass (they come last) or the next frame.
+    if (m_liveUnstarted > 0) {
+        VisitLive([this](Component& component) {
+            if (!component.m_started) {
+                component.m_started = true;
+                --m_liveUnstarted;
+                component.Start();
+            }
+        });
     }
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        Component* component = m_components[i];
-        if (component->m_started && component->IsActiveAndEnabled()) {
-            component->Update();
+    VisitLive([this](Component& component) {
+        if (component.m_started) {
+            component.Update();
+            if (!component.m_hasUpdate) {
+                RefreshLive(component);
+            }
         }
-    }
+    });
 }
 
 void Scene::Clear()
 {
+    m_live.clear();
+    m_liveUnstarted = 0;
     m_components.clear();
     m_roots.clear();
     m_objects.clear();

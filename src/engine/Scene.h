@@ -1,7 +1,9 @@
 #pragma once
-// Owns every scene object of the run, its root order and the component list that the
-// frame loop walks. Objects are only ever created during a run; Destroy detaches and
-// deactivates an object but keeps its memory until Clear(), so raw pointers stay valid.
+// Owns every scene object of the run, its root order and its components. The frame loop
+// walks only the live list: components that are active and enabled and either not started
+// yet or with an Update, kept in registration order as their state changes. Objects are
+// only ever created during a run; Destroy detaches and deactivates an object but keeps its
+// memory until Clear(), so raw pointers stay valid.
 
 #include "engine/GameObject.h"
 
@@ -45,6 +47,8 @@ public:
 
     const std::vector<Transform*>& Roots() const { return m_roots; }
     const std::vector<Component*>& AllComponents() const { return m_components; }
+    /// The components the next frame visits, in registration order.
+    const std::vector<Component*>& LiveComponents() const { return m_live; }
     size_t ObjectCount() const { return m_objects.size(); }
 
     /// Runs Start for components not yet started, then Update for active ones.
@@ -55,10 +59,19 @@ public:
     void SetAssets(Assets* assets) { m_assets = assets; }
 
 private:
+    friend class Component;
     friend class GameObject;
     friend class Transform;
 
-    void Register(Component* component) { m_components.push_back(component); }
+    void Register(Component* component);
+    /// Puts the component in or out of the live list after a change of its state.
+    void RefreshLive(Component& component);
+    /// RefreshLive for every component of the object.
+    void RefreshLive(const GameObject& object);
+    /// Calls `visit` on each live component in order; a change of the list during a call
+    /// resumes after the component just visited, as an index walk over all would.
+    template <typename Visit>
+    void VisitLive(Visit visit);
     void AddRoot(Transform* root) { m_roots.push_back(root); }
     void RemoveRoot(Transform* root);
     GameObject* Build(const nlohmann::json& node, Transform* parent, std::vector<Component*>& created, int depth);
@@ -67,6 +80,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Transform*> m_roots;
     std::vector<Component*> m_components;
+    std::vector<Component*> m_live;
+    /// Grows on every change of m_live, so a walk notices it.
+    unsigned m_liveVersion = 0;
+    /// Live components not started yet; none means the Start pass has nothing to do.
+    size_t m_liveUnstarted = 0;
     Assets* m_assets = nullptr;
 };
 

@@ -84,11 +84,11 @@ std::vector<Vec3> SplinePath::LocalSamples() const
 
 void SplinePath::Rebuild() const
 {
-    Mat4 world = transform().LocalToWorldMatrix();
-    if (m_cacheValid && world == m_cacheMatrix) {
+    const Mat4& world = transform().LocalToWorldMatrix();
+    if (m_cacheValid && transform().WorldVersion() == m_cacheVersion) {
         return;
     }
-    m_cacheMatrix = world;
+    m_cacheVersion = transform().WorldVersion();
     m_cacheValid = true;
     m_samples.clear();
     m_cumulative.clear();
@@ -130,6 +130,11 @@ size_t SplinePath::SegmentAt(float distance) const
 Vec3 SplinePath::EvaluateAtDistance(float distance) const
 {
     Rebuild();
+    return SampleAtDistance(distance);
+}
+
+Vec3 SplinePath::SampleAtDistance(float distance) const
+{
     if (m_samples.empty()) {
         return transform().Position();
     }
@@ -147,7 +152,8 @@ Vec3 SplinePath::EvaluateAtDistance(float distance) const
 
 Vec3 SplinePath::Evaluate(double fraction) const
 {
-    return EvaluateAtDistance(static_cast<float>(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(Length())));
+    float length = Length();
+    return SampleAtDistance(static_cast<float>(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(length)));
 }
 
 Vec3 SplinePath::EvaluateDirection(double fraction) const

@@ -3,7 +3,7 @@
 // through them (or straight segments), optionally closed back to the first point.
 // Sampling is in world space and by arc length: fraction f is the point at distance
 // f × Length() from the first point. The arc-length table is rebuilt when the points or
-// the object's world matrix change.
+// the object's world matrix change (its transform's world version tells).
 
 #include "engine/Component.h"
 #include "engine/VectorMath.h"
@@ -44,13 +44,15 @@ private:
     std::vector<Vec3> LocalSamples() const;
     /// Index of the sample ending the stretch that holds `distance` (1..samples-1).
     size_t SegmentAt(float distance) const;
+    /// EvaluateAtDistance on tables already rebuilt.
+    Vec3 SampleAtDistance(float distance) const;
 
     std::vector<Vec3> m_points;
     bool m_closed = false;
     bool m_smooth = true;
 
     mutable bool m_cacheValid = false;
-    mutable Mat4 m_cacheMatrix{1.0f};
+    mutable unsigned m_cacheVersion = 0;
     mutable std::vector<Vec3> m_samples;
     mutable std::vector<float> m_cumulative;
 };

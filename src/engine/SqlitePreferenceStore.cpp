@@ -4,13 +4,34 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <system_error>
 
 namespace engine {
 
 namespace {
 
-constexpr int BUSY_TIMEOUT_MS = 2000;
+/// Other games and prefs commands are kept out by the SaveLock; only a foreign program can
+/// hold the file's lock, and a frame must not wait long for it.
+constexpr int BUSY_TIMEOUT_MS = 20;
+
+/// Whether a failed write's result code fails any other write to the file as well.
+bool FailsEveryWrite(int result)
+{
+    switch (result & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT: return true;
+    default: return false;
+    }
+}
 
 /// Resets a kept statement when its use ends, so it can be stepped again.
 class StatementUse {
@@ -18,8 +39,10 @@ public:
     explicit StatementUse(sqlite3_stmt* statement) : m_statement(statement) {}
     ~StatementUse()
     {
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
+        if (m_statement != nullptr) {
+            sqlite3_reset(m_statement);
+            sqlite3_clear_bindings(m_statement);
+        }
     }
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
@@ -58,20 +81,34 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
     return text != nullptr ? std::string(text, static_cast<size_t>(size)) : std::string();
 }
 
-/// The value of a row whose columns `kindColumn`, `kindColumn + 1` are kind and value.
-std::optional<PreferenceValue> ReadValue(sqlite3_stmt* statement, int kindColumn)
+/// The row at the statement's columns 0, 1, 2: key, kind, value. A value that does not fit
+/// its kind gives a bad row holding the value's text.
+PreferenceEntry ReadRow(sqlite3_stmt* statement)
 {
-    std::optional<PreferenceKind> kind = ParseKind(ColumnText(statement, kindColumn));
-    if (!kind) {
-        return std::nullopt;
+    PreferenceEntry entry{ColumnText(statement, 0), 0};
+    std::string kindText = ColumnText(statement, 1);
+    std::optional<PreferenceKind> kind = ParseKind(kindText);
+    // The type must be read before any text conversion of the column changes it.
+    const int type = sqlite3_column_type(statement, 2);
+    if (kind == PreferenceKind::Int && type == SQLITE_INTEGER) {
+        sqlite3_int64 number = sqlite3_column_int64(statement, 2);
+        if (number >= INT_MIN && number <= INT_MAX) {
+            entry.value = static_cast<int>(number);
+            return entry;
+        }
+    } else if (kind == PreferenceKind::Float && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+        double number = sqlite3_column_double(statement, 2);
+        if (std::isfinite(number) && std::abs(number) <= FLT_MAX) {
+            entry.value = static_cast<float>(number);
+            return entry;
+        }
+    } else if (kind == PreferenceKind::String && type == SQLITE_TEXT) {
+        entry.value = ColumnText(statement, 2);
+        return entry;
     }
-    switch (*kind) {
-    case PreferenceKind::Int: return PreferenceValue(sqlite3_column_int(statement, kindColumn + 1));
-    case PreferenceKind::Float:
-        return PreferenceValue(static_cast<float>(sqlite3_column_double(statement, kindColumn + 1)));
-    case PreferenceKind::String: return PreferenceValue(ColumnText(statement, kindColumn + 1));
-    }
-    return std::nullopt;
+    entry.value = ColumnText(statement, 2);
+    entry.badKind = std::move(kindText);
+    return entry;
 }
 
 std::string Refusal(const std::filesystem::path& path, std::string_view reason)
@@ -80,15 +117,77 @@ std::string Refusal(const std::filesystem::path& path, std::string_view reason)
            " (the file was left untouched)";
 }
 
+std::string Damaged(std::string detail)
+{
+    std::replace(detail.begin(), detail.end(), '\n', ' ');
+    return "it is damaged (" + detail +
+           "); to start over, move the file away or delete it and a new save is made";
+}
+
+/// Why reading the open database failed.
+std::string ReadFailure(sqlite3* db)
+{
+    switch (sqlite3_errcode(db)) {
+    case SQLITE_NOTADB: return "it is not a SQLite database";
+    case SQLITE_CORRUPT: return Damaged(sqlite3_errmsg(db));
+    default: return std::string("it cannot be read: ") + sqlite3_errmsg(db);
+    }
+}
+
+/// A "file:" URI of `path`, with the characters that URIs reserve escaped.
+std::string UriOf(const std::filesystem::path& path, std::string_view query)
+{
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            static constexpr char HEX[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += HEX[c >> 4];
+            uri += HEX[c & 0x0f];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + std::string(query);
+}
+
+bool HasJournalFiles(const std::filesystem::path& path)
+{
+    std::error_code status;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path side = path;
+        side += suffix;
+        if (!std::filesystem::exists(side, status)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// A read-only connection to an existing file, or nothing with `error` set. While a writer
+/// has the file open (its journal files exist) the connection shares them; otherwise the
+/// file is read as unchanging, which creates no journal files beside it.
+sqlite3* OpenForReading(const std::filesystem::path& path, std::string& error)
+{
+    const bool shared = HasJournalFiles(path);
+    std::string uri = UriOf(path, shared ? "mode=ro" : "mode=ro&immutable=1");
+    sqlite3* db = nullptr;
+    int opened = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (opened != SQLITE_OK) {
+        error = std::string("it cannot be opened: ") + sqlite3_errstr(opened);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    return db;
+}
+
 /// Nothing when every schema object is the prefs table or its key index; else the reason.
 std::optional<std::string> CheckSchemaObjects(sqlite3* db, bool& hasPrefs)
 {
     OneShot objects(db, "SELECT type, name FROM sqlite_master");
     if (objects.Result() != SQLITE_OK) {
-        if (objects.Result() == SQLITE_NOTADB) {
-            return "it is not a SQLite database";
-        }
-        return std::string("it cannot be read: ") + sqlite3_errmsg(db);
+        return ReadFailure(db);
     }
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(objects.Get())) == SQLITE_ROW) {
@@ -101,7 +200,7 @@ std::optional<std::string> CheckSchemaObjects(sqlite3* db, bool& hasPrefs)
         }
     }
     if (step != SQLITE_DONE) {
-        return std::string("it cannot be read: ") + sqlite3_errmsg(db);
+        return ReadFailure(db);
     }
     return std::nullopt;
 }
@@ -118,7 +217,7 @@ std::optional<std::string> CheckPrefsColumns(sqlite3* db)
     static constexpr Column EXPECTED[] = {{"key", "TEXT", 0, 1}, {"kind", "TEXT", 1, 0}, {"value", "", 1, 0}};
     OneShot columns(db, "PRAGMA table_info(prefs)");
     if (columns.Result() != SQLITE_OK) {
-        return std::string("it cannot be read: ") + sqlite3_errmsg(db);
+        return ReadFailure(db);
     }
     size_t count = 0;
     while (sqlite3_step(columns.Get()) == SQLITE_ROW) {
@@ -140,73 +239,108 @@ std::optional<std::string> CheckPrefsColumns(sqlite3* db)
     return std::nullopt;
 }
 
-/// Nothing when every row has a known kind and a value of that kind.
-std::optional<std::string> CheckPrefsRows(sqlite3* db)
+/// Nothing when the database is intact. The full check, not the quick one: only the full
+/// check compares the key index with the table, and a save is a few pages.
+std::optional<std::string> CheckIntact(sqlite3* db)
 {
-    OneShot foreign(db,
-                    "SELECT key FROM prefs WHERE NOT ("
-                    "(kind = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)"
-                    " OR (kind = 'float' AND typeof(value) IN ('real', 'integer') AND abs(value) <= 3.4028234663852886e38)"
-                    " OR (kind = 'string' AND typeof(value) = 'text')) LIMIT 1");
-    if (foreign.Result() != SQLITE_OK) {
-        return std::string("it cannot be read: ") + sqlite3_errmsg(db);
+    OneShot check(db, "PRAGMA integrity_check(1)");
+    if (check.Result() != SQLITE_OK) {
+        return ReadFailure(db);
     }
-    int step = sqlite3_step(foreign.Get());
-    if (step == SQLITE_ROW) {
-        return "its row \"" + ColumnText(foreign.Get(), 0) + "\" is not an int, float or string preference";
+    if (sqlite3_step(check.Get()) != SQLITE_ROW) {
+        return ReadFailure(db);
     }
-    if (step != SQLITE_DONE) {
-        return std::string("it cannot be read: ") + sqlite3_errmsg(db);
+    std::string verdict = ColumnText(check.Get(), 0);
+    if (verdict != "ok") {
+        return Damaged(verdict);
     }
     return std::nullopt;
 }
 
-/// Reads an existing file through a read-only connection; nothing when it is ours (or an
-/// empty database), else the refusal text.
-std::optional<std::string> VerifyExisting(const std::filesystem::path& path)
+/// Nothing when the open database is ours (or empty) and intact, else the reason.
+std::optional<std::string> Verify(sqlite3* db)
 {
-    sqlite3* db = nullptr;
-    int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    if (opened != SQLITE_OK) {
-        std::string reason = std::string("it cannot be opened: ") + sqlite3_errstr(opened);
-        sqlite3_close(db);
-        return Refusal(path, reason);
-    }
-    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     bool hasPrefs = false;
     std::optional<std::string> reason = CheckSchemaObjects(db, hasPrefs);
     if (!reason && hasPrefs) {
         reason = CheckPrefsColumns(db);
     }
-    if (!reason && hasPrefs) {
-        reason = CheckPrefsRows(db);
+    if (!reason) {
+        reason = CheckIntact(db);
     }
-    sqlite3_close(db);
-    if (reason) {
-        return Refusal(path, *reason);
+    return reason;
+}
+
+bool HasPrefsTable(sqlite3* db)
+{
+    OneShot table(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+    return table.Result() == SQLITE_OK && sqlite3_step(table.Get()) == SQLITE_ROW;
+}
+
+/// Nothing when `path` names a file that may be opened as a store, else the error.
+std::optional<std::string> CheckPath(const std::filesystem::path& path, std::filesystem::file_type type)
+{
+    if (path.empty()) {
+        return std::string("No preference file given: the path is empty");
+    }
+    if (type == std::filesystem::file_type::directory) {
+        return Refusal(path, "it is a folder");
+    }
+    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+        return Refusal(path, "it is not a regular file");
     }
     return std::nullopt;
 }
 
 } // namespace
 
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesystem::path& path)
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesystem::path& path, Access access)
 {
     std::error_code status;
-    bool exists = std::filesystem::exists(path, status);
-    if (exists && std::filesystem::is_directory(path, status)) {
-        return {nullptr, Refusal(path, "it is a folder")};
+    const std::filesystem::file_type type = path.empty() ? std::filesystem::file_type::not_found
+                                                         : std::filesystem::status(path, status).type();
+    if (std::optional<std::string> error = CheckPath(path, type)) {
+        return {nullptr, *error};
     }
+    const bool exists = type == std::filesystem::file_type::regular;
+    if (!exists && access == Access::ReadOnly) {
+        return {nullptr, "Cannot read preference file \"" + path.string() + "\": it does not exist"};
+    }
+    sqlite3* reader = nullptr;
     if (exists) {
-        if (std::optional<std::string> refusal = VerifyExisting(path)) {
-            return {nullptr, *refusal};
+        std::string error;
+        reader = OpenForReading(path, error);
+        std::optional<std::string> reason = reader != nullptr ? Verify(reader) : error;
+        if (reason) {
+            sqlite3_close(reader);
+            return {nullptr, Refusal(path, *reason)};
         }
-    } else if (path.has_parent_path()) {
+    }
+    if (access == Access::ReadOnly) {
+        std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(reader, path, nullptr));
+        std::string error;
+        if (!store->Prepare(false, error)) {
+            return {nullptr, "Cannot read preference file \"" + path.string() + "\": " + error};
+        }
+        return {std::move(store), {}};
+    }
+    sqlite3_close(reader);
+    return OpenWritable(path, exists);
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenWritable(const std::filesystem::path& path, bool exists)
+{
+    std::error_code status;
+    if (!exists && path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), status);
         if (status) {
             return {nullptr, "Cannot create the folder of preference file \"" + path.string() + "\": " +
                                  status.message()};
         }
+    }
+    SaveLock::AcquireResult locked = SaveLock::Acquire(path);
+    if (!locked.lock) {
+        return {nullptr, locked.error};
     }
     int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
@@ -216,19 +350,19 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
         sqlite3_close(db);
         return {nullptr, error};
     }
-    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(db, path));
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(db, path, std::move(locked.lock)));
     if (sqlite3_db_readonly(db, "main") == 1) {
         return {nullptr, "Cannot write preference file \"" + path.string() + "\": it is read-only"};
     }
     std::string error;
-    if (!store->Prepare(error)) {
+    if (!store->Prepare(true, error)) {
         return {nullptr, "Cannot use preference file \"" + path.string() + "\": " + error};
     }
     return {std::move(store), {}};
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, std::filesystem::path path)
-    : m_db(db), m_path(std::move(path))
+SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, std::filesystem::path path, std::unique_ptr<SaveLock> lock)
+    : m_db(db), m_path(std::move(path)), m_lock(std::move(lock))
 {
     sqlite3_busy_timeout(m_db, BUSY_TIMEOUT_MS);
 }
@@ -241,7 +375,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore()
     sqlite3_close(m_db);
 }
 
-bool SqlitePreferenceStore::Prepare(std::string& error)
+bool SqlitePreferenceStore::Prepare(bool writable, std::string& error)
 {
     // WAL plus NORMAL sync: a write is one append to the log, and survives a crash of the game.
     const char* setup = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
@@ -251,16 +385,20 @@ bool SqlitePreferenceStore::Prepare(std::string& error)
         const char* sql;
     };
     const Statement statements[] = {
-        {&m_get, "SELECT kind, value FROM prefs WHERE key = ?1"},
+        {&m_get, "SELECT key, kind, value FROM prefs WHERE key = ?1"},
         {&m_set, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"
                  " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
         {&m_delete, "DELETE FROM prefs WHERE key = ?1"},
         {&m_deleteAll, "DELETE FROM prefs"},
         {&m_list, "SELECT key, kind, value FROM prefs ORDER BY key"},
     };
-    if (sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (writable && sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(m_db);
         return false;
+    }
+    if (!writable && !HasPrefsTable(m_db)) {
+        // An empty database: nothing to read, and no statement to prepare.
+        return true;
     }
     for (const Statement& statement : statements) {
         if (sqlite3_prepare_v3(m_db, statement.sql, -1, SQLITE_PREPARE_PERSISTENT, statement.slot, nullptr) !=
@@ -272,75 +410,189 @@ bool SqlitePreferenceStore::Prepare(std::string& error)
     return true;
 }
 
-std::optional<PreferenceValue> SqlitePreferenceStore::Get(std::string_view key) const
+SqlitePreferenceStore::Rows SqlitePreferenceStore::Query(sqlite3_stmt* statement) const
 {
+    Rows rows;
+    if (statement == nullptr) {
+        return rows;
+    }
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        rows.entries.push_back(ReadRow(statement));
+    }
+    if (step != SQLITE_DONE) {
+        rows.error = "Preference file \"" + m_path.string() + "\": cannot read: " + sqlite3_errmsg(m_db);
+    }
+    return rows;
+}
+
+SqlitePreferenceStore::Rows SqlitePreferenceStore::Lookup(std::string_view key) const
+{
+    if (m_get == nullptr) {
+        return {};
+    }
     StatementUse use(m_get);
     BindText(m_get, 1, key);
-    if (sqlite3_step(m_get) != SQLITE_ROW) {
+    return Query(m_get);
+}
+
+SqlitePreferenceStore::Rows SqlitePreferenceStore::ReadAll() const
+{
+    if (m_list == nullptr) {
+        return {};
+    }
+    StatementUse use(m_list);
+    return Query(m_list);
+}
+
+std::optional<PreferenceEntry> SqlitePreferenceStore::Find(std::string_view key) const
+{
+    if (auto unsaved = m_unsaved.find(key); unsaved != m_unsaved.end()) {
+        if (!unsaved->second) {
+            return std::nullopt;
+        }
+        return PreferenceEntry{unsaved->first, *unsaved->second};
+    }
+    if (m_unsavedDeleteAll) {
         return std::nullopt;
     }
-    return ReadValue(m_get, 0);
+    Rows rows = Lookup(key);
+    if (!rows.error.empty()) {
+        Log::Error(rows.error);
+    }
+    if (rows.entries.empty()) {
+        return std::nullopt;
+    }
+    return std::move(rows.entries.front());
+}
+
+bool SqlitePreferenceStore::Has(std::string_view key) const { return Find(key).has_value(); }
+
+std::vector<PreferenceEntry> SqlitePreferenceStore::List() const
+{
+    Rows rows = m_unsavedDeleteAll ? Rows() : ReadAll();
+    if (!rows.error.empty()) {
+        Log::Error(rows.error);
+    }
+    return WithUnsaved(std::move(rows.entries));
+}
+
+std::vector<PreferenceEntry> SqlitePreferenceStore::WithUnsaved(std::vector<PreferenceEntry> entries) const
+{
+    if (m_unsaved.empty()) {
+        return entries;
+    }
+    std::map<std::string, PreferenceEntry, std::less<>> byKey;
+    for (PreferenceEntry& entry : entries) {
+        std::string key = entry.key;
+        byKey.emplace(std::move(key), std::move(entry));
+    }
+    for (const auto& [key, value] : m_unsaved) {
+        if (value) {
+            byKey.insert_or_assign(key, PreferenceEntry{key, *value});
+        } else {
+            byKey.erase(key);
+        }
+    }
+    std::vector<PreferenceEntry> merged;
+    for (auto& [key, entry] : byKey) {
+        merged.push_back(std::move(entry));
+    }
+    return merged;
 }
 
 void SqlitePreferenceStore::Set(std::string_view key, const PreferenceValue& value)
 {
-    StatementUse use(m_set);
-    BindText(m_set, 1, key);
-    BindText(m_set, 2, KindName(KindOf(value)));
-    if (const int* number = std::get_if<int>(&value)) {
-        sqlite3_bind_int(m_set, 3, *number);
-    } else if (const float* real = std::get_if<float>(&value)) {
-        sqlite3_bind_double(m_set, 3, static_cast<double>(*real));
-    } else {
-        BindText(m_set, 3, std::get<std::string>(value));
+    // Earlier failed changes go first, so the file never holds a change without the older ones.
+    if (!WriteUnsaved() || WriteRow(key, value) != SQLITE_DONE) {
+        KeepUnsaved(key, value);
     }
-    if (!Step(m_set)) {
-        LogWriteError(key);
-    }
-}
-
-bool SqlitePreferenceStore::Has(std::string_view key) const
-{
-    StatementUse use(m_get);
-    BindText(m_get, 1, key);
-    return sqlite3_step(m_get) == SQLITE_ROW;
 }
 
 void SqlitePreferenceStore::Delete(std::string_view key)
 {
-    StatementUse use(m_delete);
-    BindText(m_delete, 1, key);
-    if (!Step(m_delete)) {
-        LogWriteError(key);
+    if (!WriteUnsaved() || WriteRow(key, std::nullopt) != SQLITE_DONE) {
+        KeepUnsaved(key, std::nullopt);
     }
 }
 
 void SqlitePreferenceStore::DeleteAll()
 {
-    StatementUse use(m_deleteAll);
-    if (!Step(m_deleteAll)) {
-        LogWriteError({});
-    }
+    m_unsaved.clear();
+    m_unsavedDeleteAll = true;
+    WriteUnsaved();
 }
 
-std::vector<PreferenceEntry> SqlitePreferenceStore::List() const
+bool SqlitePreferenceStore::WriteUnsaved()
 {
-    StatementUse use(m_list);
-    std::vector<PreferenceEntry> entries;
-    while (sqlite3_step(m_list) == SQLITE_ROW) {
-        if (std::optional<PreferenceValue> value = ReadValue(m_list, 1)) {
-            entries.push_back({ColumnText(m_list, 0), std::move(*value)});
+    if (m_unsavedDeleteAll) {
+        StatementUse use(m_deleteAll);
+        int result = Write(m_deleteAll, std::nullopt);
+        m_unsavedDeleteAll = result != SQLITE_DONE;
+        if (m_unsavedDeleteAll) {
+            return false;
         }
     }
-    return entries;
+    for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
+        int result = WriteRow(it->first, it->second);
+        if (result == SQLITE_DONE) {
+            it = m_unsaved.erase(it);
+        } else if (FailsEveryWrite(result)) {
+            // A full disk or another program's lock fails the rest the same way; one try a change.
+            return false;
+        } else {
+            // This change cannot be stored; it must not hold back the others.
+            ++it;
+        }
+    }
+    if (!m_unsaved.empty()) {
+        return false;
+    }
+    if (m_failing) {
+        Log::Info("Preference file \"" + m_path.string() + "\": the changes that could not be written are saved now");
+        m_failing = false;
+    }
+    return true;
 }
 
-bool SqlitePreferenceStore::Step(sqlite3_stmt* statement) { return sqlite3_step(statement) == SQLITE_DONE; }
-
-void SqlitePreferenceStore::LogWriteError(std::optional<std::string_view> key) const
+int SqlitePreferenceStore::WriteRow(std::string_view key, const std::optional<PreferenceValue>& value)
 {
+    if (!value) {
+        StatementUse use(m_delete);
+        BindText(m_delete, 1, key);
+        return Write(m_delete, key);
+    }
+    StatementUse use(m_set);
+    BindText(m_set, 1, key);
+    BindText(m_set, 2, KindName(KindOf(*value)));
+    if (const int* number = std::get_if<int>(&*value)) {
+        sqlite3_bind_int(m_set, 3, *number);
+    } else if (const float* real = std::get_if<float>(&*value)) {
+        sqlite3_bind_double(m_set, 3, static_cast<double>(*real));
+    } else {
+        BindText(m_set, 3, std::get<std::string>(*value));
+    }
+    return Write(m_set, key);
+}
+
+int SqlitePreferenceStore::Write(sqlite3_stmt* statement, std::optional<std::string_view> key)
+{
+    int result = statement != nullptr ? sqlite3_step(statement) : SQLITE_READONLY;
+    if (result == SQLITE_DONE || m_failing) {
+        return result;
+    }
+    // Once per run of failures: a full disk would otherwise log every change of every frame.
     std::string what = key ? "key \"" + std::string(*key) + "\"" : std::string("the removal of every key");
-    Log::Error("Preference file \"" + m_path.string() + "\": cannot write " + what + ": " + sqlite3_errmsg(m_db));
+    Log::Error("Preference file \"" + m_path.string() + "\": cannot write " + what + ": " +
+               (statement != nullptr ? sqlite3_errmsg(m_db) : "the file is open for reading only") +
+               "; changes are kept in memory and written again at the next change");
+    m_failing = true;
+    return result;
+}
+
+void SqlitePreferenceStore::KeepUnsaved(std::string_view key, std::optional<PreferenceValue> value)
+{
+    m_unsaved.insert_or_assign(std::string(key), std::move(value));
 }
 
 } // namespace engine

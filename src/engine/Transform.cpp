@@ -3,8 +3,6 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 
 namespace engine {
@@ -13,22 +11,82 @@ Transform::Transform(GameObject& owner) : m_owner(owner) {}
 
 Vec3 Transform::LocalEulerAngles() const { return VectorMath::EulerAngles(m_localRotation); }
 
-void Transform::SetLocalEulerAngles(const Vec3& degrees) { m_localRotation = VectorMath::Euler(degrees); }
+void Transform::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(VectorMath::Euler(degrees)); }
 
-Mat4 Transform::LocalMatrix() const
+void Transform::SetLocalPosition(const Vec3& position)
 {
-    Mat4 m = glm::translate(Mat4(1.0f), m_localPosition);
-    m = m * glm::mat4_cast(m_localRotation);
-    return glm::scale(m, m_localScale);
+    if (position != m_localPosition) {
+        m_localPosition = position;
+        LocalChanged();
+    }
 }
 
-Mat4 Transform::LocalToWorldMatrix() const
+void Transform::SetLocalRotation(const Quat& rotation)
 {
-    Mat4 m = LocalMatrix();
-    for (const Transform* p = m_parent; p != nullptr; p = p->m_parent) {
-        m = p->LocalMatrix() * m;
+    if (rotation != m_localRotation) {
+        m_localRotation = rotation;
+        LocalChanged();
     }
-    return m;
+}
+
+void Transform::SetLocalScale(const Vec3& scale)
+{
+    if (scale != m_localScale) {
+        m_localScale = scale;
+        LocalChanged();
+    }
+}
+
+void Transform::LocalChanged()
+{
+    m_localStale = true;
+    InvalidateWorld();
+}
+
+void Transform::InvalidateWorld()
+{
+    if (m_worldStale) {
+        return;
+    }
+    m_worldStale = true;
+    m_inverseStale = true;
+    ++m_worldVersion;
+    for (Transform* child : m_children) {
+        child->InvalidateWorld();
+    }
+}
+
+const Mat4& Transform::LocalMatrix() const
+{
+    if (m_localStale) {
+        // Translation × rotation × scale, written out: the rotation's columns scaled, the
+        // position as the last column.
+        m_localMatrix = glm::mat4_cast(m_localRotation);
+        m_localMatrix[0] *= m_localScale.x;
+        m_localMatrix[1] *= m_localScale.y;
+        m_localMatrix[2] *= m_localScale.z;
+        m_localMatrix[3] = Vec4(m_localPosition, 1.0f);
+        m_localStale = false;
+    }
+    return m_localMatrix;
+}
+
+const Mat4& Transform::LocalToWorldMatrix() const
+{
+    if (m_worldStale) {
+        m_worldMatrix = m_parent != nullptr ? m_parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        m_worldStale = false;
+    }
+    return m_worldMatrix;
+}
+
+const Mat4& Transform::WorldToLocalMatrix() const
+{
+    if (m_inverseStale || m_worldStale) {
+        m_worldInverse = glm::inverse(LocalToWorldMatrix());
+        m_inverseStale = false;
+    }
+    return m_worldInverse;
 }
 
 Vec3 Transform::Position() const
@@ -42,10 +100,10 @@ Vec3 Transform::Position() const
 void Transform::SetPosition(const Vec3& position)
 {
     if (m_parent == nullptr) {
-        m_localPosition = position;
+        SetLocalPosition(position);
         return;
     }
-    m_localPosition = Vec3(glm::inverse(m_parent->LocalToWorldMatrix()) * Vec4(position, 1.0f));
+    SetLocalPosition(Vec3(m_parent->WorldToLocalMatrix() * Vec4(position, 1.0f)));
 }
 
 Quat Transform::Rotation() const
@@ -59,7 +117,7 @@ Quat Transform::Rotation() const
 
 void Transform::SetRotation(const Quat& rotation)
 {
-    m_localRotation = m_parent == nullptr ? rotation : glm::inverse(m_parent->Rotation()) * rotation;
+    SetLocalRotation(m_parent == nullptr ? rotation : glm::inverse(m_parent->Rotation()) * rotation);
 }
 
 Vec3 Transform::LossyScale() const
@@ -106,12 +164,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     } else if (m_owner.GetScene() != nullptr) {
         m_owner.GetScene()->AddRoot(this);
     }
+    InvalidateWorld();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
         Vec3 parentScale = parent != nullptr ? parent->LossyScale() : Vec3(1.0f);
-        m_localScale = scale / glm::max(parentScale, Vec3(1e-6f));
+        SetLocalScale(scale / glm::max(parentScale, Vec3(1e-6f)));
     }
+    m_owner.RefreshActiveInHierarchy();
 }
 
 Transform* Transform::GetChild(int index) const

@@ -1,7 +1,8 @@
 #pragma once
 // The placement node of a scene object: local position, rotation and scale, a parent and
 // ordered children. World values are derived by walking the parents. Sibling order is
-// drawing order in the interface.
+// drawing order in the interface. The local and world matrices are cached; a change of a
+// local value or of the parent marks the world matrices of the whole subtree stale.
 
 #include "engine/VectorMath.h"
 
@@ -21,13 +22,13 @@ public:
     GameObject& gameObject() const { return m_owner; }
 
     const Vec3& LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(const Vec3& position) { m_localPosition = position; }
+    void SetLocalPosition(const Vec3& position);
     const Quat& LocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(const Quat& rotation) { m_localRotation = rotation; }
+    void SetLocalRotation(const Quat& rotation);
     Vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const Vec3& degrees);
     const Vec3& LocalScale() const { return m_localScale; }
-    void SetLocalScale(const Vec3& scale) { m_localScale = scale; }
+    void SetLocalScale(const Vec3& scale);
 
     Vec3 Position() const;
     void SetPosition(const Vec3& position);
@@ -37,8 +38,11 @@ public:
     /// Turns the node so its forward (+z) points at `target`, keeping it upright.
     void LookAt(const Vec3& target);
 
-    Mat4 LocalMatrix() const;
-    Mat4 LocalToWorldMatrix() const;
+    const Mat4& LocalMatrix() const;
+    const Mat4& LocalToWorldMatrix() const;
+    /// Changes whenever the world matrix goes stale. Read it after LocalToWorldMatrix():
+    /// data derived from that matrix is still good while the number is the same.
+    unsigned WorldVersion() const { return m_worldVersion; }
 
     Transform* Parent() const { return m_parent; }
     /// Re-parents (nullptr = scene root). With `worldPositionStays` the world placement is
@@ -59,6 +63,11 @@ public:
 
 private:
     void Detach();
+    void LocalChanged();
+    /// The inverse of LocalToWorldMatrix(), cached alongside it.
+    const Mat4& WorldToLocalMatrix() const;
+    /// Marks this world matrix and those below it stale; a stale node's subtree is stale.
+    void InvalidateWorld();
 
     GameObject& m_owner;
     Vec3 m_localPosition{0.0f};
@@ -66,6 +75,13 @@ private:
     Vec3 m_localScale{1.0f};
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    mutable Mat4 m_localMatrix{1.0f};
+    mutable Mat4 m_worldMatrix{1.0f};
+    mutable Mat4 m_worldInverse{1.0f};
+    mutable bool m_localStale = true;
+    mutable bool m_worldStale = true;
+    mutable bool m_inverseStale = true;
+    unsigned m_worldVersion = 0;
 };
 
 } // namespace engine

@@ -7,9 +7,11 @@
 
 #include <vector>
 
+#include <fmt/format.h>
+
 void FactoryMgr::Init()
 {
-    SetCurrentFactoryID(LocalSave::GetInt(CURRENTFACTORYID, 1));
+    const int storedID = LocalSave::GetInt(CURRENTFACTORYID, 1);
     OrderedMap<int, std::vector<RefFloor>> groups;
     for (const auto& [id, row] : RefFloor::cacheMap) {
         groups.Insert(row.FactoryId, {}).push_back(row);
@@ -19,7 +21,21 @@ void FactoryMgr::Init()
             factoryDic.TryInsert(factoryID, std::make_unique<FactoryInfo>(factoryID, rows));
         }
     }
+    UseStoredFactory(storedID);
     InitMsg();
+}
+
+void FactoryMgr::UseStoredFactory(int storedID)
+{
+    if (factoryDic.Contains(storedID) || factoryDic.Empty()) {
+        SetCurrentFactoryID(storedID);
+        return;
+    }
+    // An id the tables do not know would make a factory that produces nothing. The save keeps
+    // the id until the current factory next changes.
+    m_currentFactoryID = factoryDic.EntryAt(0).first;
+    engine::Log::Warning(fmt::format("Stored {0} = {1} names no factory; using {2}", CURRENTFACTORYID, storedID,
+                                     m_currentFactoryID));
 }
 
 void FactoryMgr::Clear() { ClearMsg(); }

@@ -38,6 +38,8 @@ public:
     void OnFloorUpgrade(const Payload& objs);
 
 private:
+    /// Makes `storedID` current, or the first factory of the table (warned) when it names none.
+    void UseStoredFactory(int storedID);
     void InitMsg();
     void ClearMsg();
     /// The current factory, or null after logging that it is missing.

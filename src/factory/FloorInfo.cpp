@@ -2,13 +2,22 @@
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
+#include "core/StoredInt.h"
 #include "engine/Log.h"
 #include "factory/FactoryInfo.h"
+#include "refdata/RefBuild.h"
+
+#include <limits>
 
 FloorInfo::FloorInfo(FactoryInfo* factory, const RefFloor& row)
     : factoryInfo(factory), m_floorType(row.floorType), m_refFloor(row)
 {
-    SetLevel(LocalSave::GetInt(GetSaveKey(), 0));
+    const StoredInt stored = StoredInt::Read(GetSaveKey(), 0, 0, MaxLevel());
+    if (stored.inRange) {
+        SetLevel(stored.value);
+    } else {
+        m_level = stored.value;
+    }
     m_state = m_level > 0 ? FloorState::Unlock : FloorState::Lock;
     if (FreshNeedTime()) {
         FreshGain();
@@ -21,11 +30,18 @@ void FloorInfo::SetLevel(int value)
     LocalSave::SetInt(GetSaveKey(), value);
 }
 
+int FloorInfo::MaxLevel() const
+{
+    // A floor's building line has the value of its weapon type.
+    return m_floorType == FloorType::empty ? std::numeric_limits<int>::max()
+                                           : RefBuild::MaxLevelOf(static_cast<BuildType>(m_floorType));
+}
+
 std::string FloorInfo::GetSaveKey() const { return "Floor_" + ToString(m_floorType); }
 
 void FloorInfo::UpgradeSuccess()
 {
-    SetLevel(m_level + 1);
+    SetLevel(StoredInt::Increment(m_level));
     m_state = FloorState::Unlock;
     if (!FreshNeedTime()) {
         return;

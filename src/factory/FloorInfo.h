@@ -41,6 +41,8 @@ public:
     FactoryInfo* factoryInfo = nullptr;
 
 private:
+    /// The highest level of the floor's building line.
+    int MaxLevel() const;
     /// needTime from the level's row; false (after the lookup logged) when the row is missing.
     bool FreshNeedTime();
 

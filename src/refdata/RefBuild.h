@@ -24,6 +24,9 @@ public:
 
     /// Every record by key, in table row order.
     static OrderedMap<int, RefBuild> cacheMap;
+
+    /// MaxLevel of the line's row; the largest int when the table has no row for it.
+    static int MaxLevelOf(BuildType type);
 };
 
 inline OrderedMap<int, RefBuild> RefBuild::cacheMap;

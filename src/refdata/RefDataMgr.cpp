@@ -1,5 +1,7 @@
 #include "refdata/RefDataMgr.h"
 
+#include "core/ToolMgr.h"
+
 #include "refdata/RefBuild.h"
 #include "refdata/RefFloor.h"
 #include "refdata/RefFloorInfo.h"
@@ -16,6 +18,7 @@ void RefDataMgr::InitBasic()
     LoadGeneric(RefFloor::cacheMap);
     LoadGeneric(RefMelt::cacheMap);
     LoadGeneric(RefUnits::cacheMap);
+    ToolMgr::Instance().SetUnitSuffixes(RefUnits::Suffixes());
     LoadGeneric(RefOrder::cacheMap);
     LoadGeneric(RefBuild::cacheMap);
     LoadGeneric(RefFloorLevel::cacheMap);

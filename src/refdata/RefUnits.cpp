@@ -19,3 +19,12 @@ const RefUnits* RefUnits::GetRef(int key)
     }
     return record;
 }
+
+std::vector<std::string> RefUnits::Suffixes()
+{
+    std::vector<std::string> suffixes;
+    for (int key = 0; const RefUnits* record = cacheMap.Find(key); ++key) {
+        suffixes.push_back(record->Part);
+    }
+    return suffixes;
+}

@@ -6,6 +6,7 @@
 #include "refdata/RefBase.h"
 
 #include <string>
+#include <vector>
 
 class RefUnits : public RefBase {
 public:
@@ -18,6 +19,8 @@ public:
 
     /// The record under `key`, or null after logging the missing key.
     static const RefUnits* GetRef(int key);
+    /// The suffixes of keys 0, 1, 2, ... up to the first missing key: unit 1's first.
+    static std::vector<std::string> Suffixes();
 
     int UnitsID = 0;
     std::string Part;

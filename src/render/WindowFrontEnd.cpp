@@ -70,6 +70,7 @@ bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
     SDL_GetWindowSize(m_window, &width, &height);
     engine::Engine::Instance().GetScreen().SetSize(width, height);
     ApplyVSync();
+    ApplyScreenSleep();
     return true;
 }
 
@@ -103,6 +104,20 @@ void WindowFrontEnd::ApplyVSync()
         SDL_GL_SetSwapInterval(wanted);
         m_vsync = wanted;
     }
+}
+
+void WindowFrontEnd::ApplyScreenSleep()
+{
+    const int wanted = engine::AppSettings::ScreenSleepAllowed() ? 1 : 0;
+    if (wanted == m_screenSleep) {
+        return;
+    }
+    if (wanted == 1) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
+    }
+    m_screenSleep = wanted;
 }
 
 bool WindowFrontEnd::PumpEvents()
@@ -139,6 +154,7 @@ void WindowFrontEnd::Draw()
         return;
     }
     ApplyVSync();
+    ApplyScreenSleep();
     Render();
     SDL_GL_SwapWindow(m_window);
     m_texts.EndFrame();
@@ -205,6 +221,8 @@ void WindowFrontEnd::Close()
     if (m_window != nullptr) {
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
+        m_vsync = -1;
+        m_screenSleep = -1;
         SDL_Quit();
     }
 }

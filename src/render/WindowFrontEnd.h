@@ -1,8 +1,10 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context. Draws the world through the
 // main camera and the interface over it; feeds window events to the engine; caps the
-// frame rate with vertical sync off; saves screenshots as PNG. Frames are drawn 4x
-// multisampled where the GL allows it (MultisampleTarget), plainly otherwise.
+// frame rate with vertical sync off; saves screenshots as PNG. It applies the process
+// settings start-up makes (AppSettings: vertical sync, whether the screen may sleep) when
+// the window opens and again on each frame they change. Frames are drawn 4x multisampled
+// where the GL allows it (MultisampleTarget), plainly otherwise.
 //
 // Life cycle: Open() initialises SDL, SDL_ttf and GL; per frame PumpEvents(), Draw(),
 // WaitForNextFrame(); Close() (also from the destructor) frees GL, the window and SDL.
@@ -42,6 +44,8 @@ private:
     bool CreateResources();
     void Render();
     void ApplyVSync();
+    /// Keeps the screen awake (SDL's screen saver off) unless the setting allows sleep.
+    void ApplyScreenSleep();
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
@@ -49,6 +53,8 @@ private:
     bool m_drawn = false;
     int m_vsync = -1;
     MultisampleTarget m_multisample;
+    /// 1 sleep allowed, 0 kept awake, -1 not applied yet.
+    int m_screenSleep = -1;
     ShaderProgram m_shader;
     PrimitiveMeshes m_meshes;
     SpriteCache m_sprites;

@@ -2,6 +2,7 @@
 
 #include "core/InstantiateMgr.h"
 #include "core/LocalSave.h"
+#include "core/StoredInt.h"
 #include "core/Util.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -17,6 +18,7 @@
 #include "ui/BattleWindow.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -61,7 +63,13 @@ FloorView::FloorView(engine::GameObject* itemGO_, FloorType floorType_)
         disFX = fx->GetComponent<engine::ParticleSystem>();
     }
     m_numKey = itemGO->Name() + "_" + ToString(m_floorType) + "_GetNum";
-    SetGetnum(LocalSave::GetInt(m_numKey, 0));
+    const StoredInt stored = StoredInt::Read(m_numKey, 0, 0, std::numeric_limits<int>::max());
+    if (stored.inRange) {
+        SetGetnum(stored.value);
+    } else {
+        m_getNum = stored.value;
+        FreshNum();
+    }
 }
 
 void FloorView::SetGetnum(int value)
@@ -194,7 +202,7 @@ void FloorView::OnTriggerEnter(engine::GameObject* other)
     if (other == nullptr || !other->CompareTag("Ore")) {
         return;
     }
-    SetGetnum(m_getNum + 1);
+    SetGetnum(StoredInt::Increment(m_getNum));
     InstantiateMgr::Instance().RecoveryObject(other);
 }
 

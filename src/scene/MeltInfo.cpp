@@ -2,6 +2,7 @@
 
 #include "core/InstantiateMgr.h"
 #include "core/LocalSave.h"
+#include "core/StoredInt.h"
 #include "core/Util.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -13,6 +14,7 @@
 #include "scene/FactoryViewMgr.h"
 #include "scene/MeltingInfo.h"
 
+#include <limits>
 #include <string>
 
 MeltInfo::MeltInfo(engine::GameObject* itemGO_, MeltingInfo* meltingInfo_) : itemGO(itemGO_), meltingInfo(meltingInfo_)
@@ -23,7 +25,13 @@ MeltInfo::MeltInfo(engine::GameObject* itemGO_, MeltingInfo* meltingInfo_) : ite
     smokeFX = Util::GetChildControl<engine::ParticleSystem>(itemGO, "Melt/Smoke");
     txtNum = Util::GetChildControl<engine::TextMesh>(itemGO, "UI/imgBG/txtNum");
     imgProgress = Util::GetChildControl<engine::Image>(itemGO, "UI/imgBG/imgProgress");
-    SetNum(LocalSave::GetInt(MELTINGNUM, 0));
+    const StoredInt stored = StoredInt::Read(MELTINGNUM, 0, 0, std::numeric_limits<int>::max());
+    if (stored.inRange) {
+        SetNum(stored.value);
+    } else {
+        m_num = stored.value;
+        FreshNum();
+    }
 }
 
 void MeltInfo::SetNum(int value)
@@ -40,7 +48,7 @@ void MeltInfo::FreshNum()
     }
 }
 
-void MeltInfo::AddMeltNum() { SetNum(m_num + 1); }
+void MeltInfo::AddMeltNum() { SetNum(StoredInt::Increment(m_num)); }
 
 void MeltInfo::PlaySmoke()
 {

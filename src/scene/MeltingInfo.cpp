@@ -1,9 +1,11 @@
 #include "scene/MeltingInfo.h"
 
 #include "core/LocalSave.h"
+#include "core/StoredInt.h"
 #include "core/Util.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "refdata/RefBuild.h"
 #include "refdata/RefMelt.h"
 #include "scene/MeltInfo.h"
 
@@ -12,7 +14,12 @@
 MeltingInfo::MeltingInfo(engine::GameObject* itemGO_, FactoryView* factoryView_)
     : itemGO(itemGO_), m_factoryView(factoryView_)
 {
-    SetLevel(LocalSave::GetInt(MELTINGLEVEL, 1));
+    const StoredInt stored = StoredInt::Read(MELTINGLEVEL, 1, 1, RefBuild::MaxLevelOf(buildType));
+    if (stored.inRange) {
+        SetLevel(stored.value);
+    } else {
+        m_Level = stored.value;
+    }
     if (itemGO == nullptr) {
         return;
     }
@@ -69,7 +76,7 @@ void MeltingInfo::Update(float speedMul)
 void MeltingInfo::Fresh()
 {
     if (m_meltInfo != nullptr) {
-        m_meltInfo->SetNum(m_meltInfo->Num() + 1);
+        m_meltInfo->SetNum(StoredInt::Increment(m_meltInfo->Num()));
     }
 }
 
@@ -85,7 +92,7 @@ void MeltingInfo::MeltStart()
 
 void MeltingInfo::Upgrade()
 {
-    SetLevel(m_Level + 1);
+    SetLevel(StoredInt::Increment(m_Level));
     Fresh();
 }
 

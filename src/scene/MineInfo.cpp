@@ -3,15 +3,22 @@
 #include "scene/Tunnel.h"
 
 #include "core/LocalSave.h"
+#include "core/StoredInt.h"
 #include "engine/GameObject.h"
+#include "refdata/RefBuild.h"
 
 #include <algorithm>
 
 MineInfo::MineInfo(engine::GameObject* mineGO, FactoryView* view) : itemGO(mineGO), m_factoryView(view)
 {
     trans = itemGO != nullptr ? &itemGO->GetTransform() : nullptr;
-    SetLevel(LocalSave::GetInt(MINELEVEL, 1));
-    miner_Level = LocalSave::GetInt(MINERLEVEL, 1);
+    const StoredInt mine = StoredInt::Read(MINELEVEL, 1, 1, RefBuild::MaxLevelOf(BuildType::Mine));
+    if (mine.inRange) {
+        SetLevel(mine.value);
+    } else {
+        m_Level = mine.value;
+    }
+    miner_Level = StoredInt::Read(MINERLEVEL, 1, 1, RefBuild::MaxLevelOf(BuildType::Miners)).value;
     if (itemGO != nullptr && index >= m_Level) {
         itemGO->SetActive(false);
     }
@@ -86,7 +93,7 @@ void MineInfo::StartWork()
 
 void MineInfo::Upgrade()
 {
-    SetLevel(m_Level + 1);
+    SetLevel(StoredInt::Increment(m_Level));
     StartWork();
 }
 

@@ -62,6 +62,7 @@ void Minecar::SetData(int capacity)
 {
     maxNum = capacity;
     if (m_minecarState != MinecarState::Hide) {
+        FitReservations();
         return;
     }
     if (!itemGO->ActiveSelf()) {
@@ -81,6 +82,16 @@ void Minecar::SetData(int capacity)
     case MinecarState::Move:
         ChangeMinecarState(MinecarState::Move);
         break;
+    }
+}
+
+void Minecar::FitReservations()
+{
+    // Pieces already reserved or landed no longer fill a grown cart: it waits for more ore.
+    if (m_minecarState == MinecarState::Full && getNum < maxNum) {
+        isFullFinish = false;
+        ChangeMinecarState(MinecarState::Wait);
+        Fresh();
     }
 }
 

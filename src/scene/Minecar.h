@@ -36,7 +36,8 @@ public:
     /// `itemGO` is the cart object (not null); `tracmcarInfo` owns this cart and outlives it.
     Minecar(engine::GameObject* itemGO, TracmcarInfo* tracmcarInfo);
 
-    /// Stores the capacity; a hidden cart is shown and takes cart 0's state.
+    /// Stores the capacity; a hidden cart is shown and takes cart 0's state; a cart full by
+    /// reservation that the new capacity no longer fills waits for ore again.
     void SetData(int capacity);
     void ChangeMinecarState(MinecarState state);
     void Update();
@@ -74,6 +75,7 @@ public:
 
 private:
     void Show();
+    void FitReservations();
     void ThrowToFurnace();
     /// A piece landed in the furnace's intake: it sinks to the end point, then melts.
     static void OnOreInFurnace(FactoryView* view, engine::GameObject* ore);

@@ -3,14 +3,21 @@
 #include "scene/Minecar.h"
 
 #include "core/LocalSave.h"
+#include "core/StoredInt.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "factory/FactoryMgr.h"
+#include "refdata/RefBuild.h"
 
 TracmcarInfo::TracmcarInfo(engine::GameObject* fleetGO, FactoryView* view) : itemGO(fleetGO), m_factoryView(view)
 {
     trans = itemGO != nullptr ? &itemGO->GetTransform() : nullptr;
-    SetLevel(LocalSave::GetInt(MINECAR, 1));
+    const StoredInt stored = StoredInt::Read(MINECAR, 1, 1, RefBuild::MaxLevelOf(buildType));
+    if (stored.inRange) {
+        SetLevel(stored.value);
+    } else {
+        m_Level = stored.value;
+    }
     if (trans != nullptr) {
         for (int i = 0; i < trans->ChildCount(); ++i) {
             minecarDic.TryInsert(i, std::make_unique<Minecar>(&trans->GetChild(i)->gameObject(), this));
@@ -63,7 +70,7 @@ void TracmcarInfo::Update()
 
 void TracmcarInfo::Upgrade()
 {
-    SetLevel(m_Level + 1);
+    SetLevel(StoredInt::Increment(m_Level));
     UpdateMine();
 }
 

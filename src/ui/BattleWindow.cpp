@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
+#include "core/StoredInt.h"
 #include "core/Util.h"
 #include "engine/Body2D.h"
 #include "engine/Camera.h"
@@ -101,6 +102,23 @@ void BattleWindow::SetExp(float value)
     LocalSave::SetFloat(EXP, value);
 }
 
+void BattleWindow::LoadLevelAndExp()
+{
+    const StoredInt level = StoredInt::Read(LEVEL, 1, 1, MAX_LEVEL);
+    if (level.inRange) {
+        SetLevel(level.value);
+    } else {
+        m_level = level.value;
+    }
+    const float stored = LocalSave::GetFloat(EXP, 0.0f);
+    if (std::isfinite(stored) && stored >= 0.0f && stored <= MAX_STORED_EXP) {
+        SetExp(stored);
+    } else {
+        engine::Log::Warning("Stored EXP = " + NumberText::FormatFloat(stored) + " is not a usable experience; using 0");
+        m_exp = 0.0f;
+    }
+}
+
 void BattleWindow::InitCtrl()
 {
     const engine::GameObject* self = &gameObject();
@@ -123,10 +141,10 @@ void BattleWindow::InitCtrl()
         synthesis->SetActive(false);
     }
     imgUpFinger = Util::GetChild(self, "Root/OrderBG/imgUpFinger");
-    InitTrayCtrl();
-    InitRefOrder();
     btnUpgrade = Util::GetChildControl<engine::Button>(self, "Root/btnUpgrade");
     upgradeFinger = Util::GetChild(self, "Root/btnUpgrade/UpgradeFinger");
+    InitTrayCtrl();
+    InitRefOrder();
     imgFinger = Util::GetChild(self, "Root/OrderBG/imgFinger");
 }
 
@@ -169,8 +187,7 @@ void BattleWindow::OnOpen()
     Send::SendMsg(SendType::OnGameStart);
     isOnBattle = true;
     FindUICamera();
-    SetLevel(LocalSave::GetInt(LEVEL, 1));
-    SetExp(LocalSave::GetFloat(EXP, 0.0f));
+    LoadLevelAndExp();
     InitOrderSlots();
     InitLevel();
     if (txtMoney != nullptr) {
@@ -190,7 +207,7 @@ void BattleWindow::InitLevel()
 
 void BattleWindow::EXPCheck()
 {
-    while (exp() > ExpSpan(Level())) {
+    while (exp() > ExpSpan(Level()) && Level() < MAX_LEVEL) {
         SetExp(exp() - ExpSpan(Level()));
         LevelUp();
     }
@@ -198,7 +215,7 @@ void BattleWindow::EXPCheck()
 
 void BattleWindow::LevelUp()
 {
-    SetLevel(Level() + 1);
+    SetLevel(StoredInt::Increment(Level(), MAX_LEVEL));
     FreshOrderSlots();
 }
 
@@ -260,7 +277,7 @@ std::string BattleWindow::CoinText(double coins, bool keepFraction)
     }
     const double limit = std::pow(10.0, COIN_DIGITS);
     int units = 0;
-    while (coins >= limit && std::isfinite(coins)) {
+    while (coins >= limit && std::isfinite(coins) && units < ToolMgr::Instance().UnitCount()) {
         coins /= 1000.0;
         ++units;
     }

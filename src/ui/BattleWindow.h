@@ -63,6 +63,10 @@ public:
     static constexpr const char* EXP = "EXP";
     static constexpr int BASE_EXP = 50;
     static constexpr int PER_ADD_EXP = 30;
+    /// Highest player level: far beyond play; its span is still a whole number a float holds.
+    static constexpr int MAX_LEVEL = 100000;
+    /// Largest stored experience taken as it stands (2^24): a span still subtracts exactly from it.
+    static constexpr float MAX_STORED_EXP = 16777216.0f;
 
     BattleWindow();
     ~BattleWindow() override;
@@ -79,7 +83,7 @@ public:
 
     /// Level-ups from the stored experience, then badge and bar.
     void InitLevel();
-    /// While exp is strictly above the span: carry the surplus into the next level.
+    /// While exp is strictly above the span: carry the surplus into the next level (up to MAX_LEVEL).
     void EXPCheck();
 
     void AddEXP(const Payload& objs);
@@ -142,6 +146,10 @@ private:
 
     engine::Routine CoGetEXP(float remaining);
     void LevelUp();
+    /// Level and experience from the save: a level outside 1 to MAX_LEVEL is clamped, and a
+    /// non-finite, negative or larger than MAX_STORED_EXP experience reads as 0, each with a
+    /// warning and left in the save until it next changes.
+    void LoadLevelAndExp();
     /// Badge text and bar fill from Level and exp.
     void FreshLevelView();
     void MoveOrderPanel();

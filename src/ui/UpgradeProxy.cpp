@@ -24,6 +24,7 @@
 #include "ui/MsgTipWindow.h"
 #include "ui/UpgradeWindow.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -137,6 +138,13 @@ int UpgradeProxy::GetFloorID(BuildType type)
 }
 
 int UpgradeProxy::ReadLevel() const
+{
+    // Clamped as the level's owner clamps it at load, so a stored level outside the table
+    // shows the level that is really played.
+    return std::clamp(ReadStoredLevel(), m_buildType <= BuildType::Ring ? 0 : 1, std::max(MaxLevel(), 1));
+}
+
+int UpgradeProxy::ReadStoredLevel() const
 {
     switch (m_buildType) {
     case BuildType::Mine:

@@ -72,6 +72,7 @@ private:
     void ClearMsg();
     /// The stored level of this line's building (floors 0, the others 1 by default).
     int ReadLevel() const;
+    int ReadStoredLevel() const;
     int MaxLevel() const;
 
     /// Price and figures of a floor line; false when a row is missing (logged).

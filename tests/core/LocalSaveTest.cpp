@@ -4,6 +4,7 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 class LocalSaveStore : public GameTest {};
 
@@ -53,14 +54,47 @@ TEST_F(LocalSaveStore, MissingKeyReadsTheDefaultOfEachKind)
     EXPECT_EQ(Store().WriteCount(), 0) << "reading writes nothing";
 }
 
-TEST_F(LocalSaveStore, KeyReadWithAnotherKindReadsTheDefault)
+TEST_F(LocalSaveStore, KeyStoredUnderAnotherKindIsTakenOnlyWhenItsTextReadsExactly)
 {
-    LocalSave::SetString("Level", "3");
-    LocalSave::SetInt("EXP", 5);
-    LocalSave::SetFloat("Coin", 1.5f);
-    EXPECT_EQ(LocalSave::GetInt("Level", 1), 1);
-    EXPECT_EQ(LocalSave::GetFloat("EXP", 0.0f), 0.0f);
-    EXPECT_EQ(LocalSave::GetString("Coin", "0"), "0");
+    engine::LogCapture log;
+    struct Case {
+        engine::PreferenceValue stored;
+        engine::PreferenceValue read;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {std::string("5"), 5, "Save key \"K\" holds string \"5\": read as int 5"},
+        {std::string("-12"), -12, "Save key \"K\" holds string \"-12\": read as int -12"},
+        {3.0f, 3, "Save key \"K\" holds float \"3\": read as int 3"},
+        {std::string("12.5"), 12.5f, "Save key \"K\" holds string \"12.5\": read as float 12.5"},
+        {7, 7.0f, "Save key \"K\" holds int \"7\": read as float 7"},
+        {1.5f, std::string("1.5"), "Save key \"K\" holds float \"1.5\": read as string 1.5"},
+        {std::string("abc"), -1,
+         "Save key \"K\" holds string \"abc\", which is not an int: treated as absent, the default \"-1\" used"},
+        {std::string("5.5"), -1,
+         "Save key \"K\" holds string \"5.5\", which is not an int: treated as absent, the default \"-1\" used"},
+        {std::string(" 5"), -1,
+         "Save key \"K\" holds string \" 5\", which is not an int: treated as absent, the default \"-1\" used"},
+        {2.5f, -1, "Save key \"K\" holds float \"2.5\", which is not an int: treated as absent, the default \"-1\" used"},
+        {std::string("1e40"), 0.25f,
+         "Save key \"K\" holds string \"1e40\", which is not a float: treated as absent, the default \"0.25\" used"},
+    };
+    for (const Case& c : cases) {
+        Store().Set("K", c.stored);
+        log.Clear();
+        if (std::holds_alternative<int>(c.read)) {
+            EXPECT_EQ(LocalSave::GetInt("K", -1), std::get<int>(c.read)) << c.warning;
+        } else if (std::holds_alternative<float>(c.read)) {
+            EXPECT_EQ(LocalSave::GetFloat("K", 0.25f), std::get<float>(c.read)) << c.warning;
+        } else {
+            EXPECT_EQ(LocalSave::GetString("K", "0"), std::get<std::string>(c.read)) << c.warning;
+        }
+        EXPECT_EQ(log.Texts(engine::LogLevel::Warning), std::vector<std::string>{c.warning});
+    }
+    LocalSave::SetInt("K", 9);
+    log.Clear();
+    EXPECT_EQ(LocalSave::GetInt("K", -1), 9);
+    EXPECT_TRUE(log.Lines().empty()) << "the next change writes the kind the game reads";
 }
 
 TEST_F(LocalSaveStore, EverySetWritesThroughAndDeleteAllEmptiesTheStore)

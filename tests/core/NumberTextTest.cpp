@@ -49,6 +49,28 @@ TEST(NumberText, FormatsShortestTextWithAPoint)
     EXPECT_EQ(NumberText::FormatFloat(500.0f), "500");
 }
 
+TEST(NumberText, WritesWholeNumbersAsDigitsUpToFifteenOfThem)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {{100000.0, "100000"},
+                          {-250000.0, "-250000"},
+                          {2147483648.0, "2147483648"},
+                          {999999999999999.0, "999999999999999"},
+                          {1e15, "1e+15"},
+                          {123456.5, "123456.5"},
+                          {std::numeric_limits<double>::infinity(), "inf"},
+                          {std::numeric_limits<double>::quiet_NaN(), "nan"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(NumberText::FormatDouble(c.value), c.text) << c.text;
+    }
+    EXPECT_EQ(NumberText::FormatFloat(100000.0f), "100000");
+    EXPECT_EQ(NumberText::FormatFloat(16777216.0f), "16777216");
+    EXPECT_EQ(NumberText::FormatFloat(1e20f), "1e+20");
+}
+
 TEST(NumberText, TextReadsBackToTheSameValue)
 {
     const double doubles[] = {0.1 + 0.2, 1.0 / 3.0, 123456789.123, 1e300, 5e-324, -2.5e-7, 9007199254740993.0,

@@ -2,6 +2,7 @@
 
 #include "support/GameTest.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -177,4 +178,70 @@ TEST_F(MessageBus, PayloadReaderGivesTypedValuesAndLogsMismatches)
     }
     EXPECT_FALSE(PayloadReader::Read<double>(payload, 1, "CoinChange").has_value()) << "a float is not a double";
     EXPECT_TRUE(m_log.Contains("CoinChange: payload element 1 is not double"));
+}
+
+TEST_F(MessageBus, ChangesDuringASendReachANestedSendButNotTheOuterOne)
+{
+    a.Register();
+    b.Register();
+    a.during = [this] {
+        a.during = nullptr;
+        b.Unregister();
+        c.Register();
+        SendGameStart();
+    };
+    SendGameStart();
+    EXPECT_EQ(m_calls, (Calls{"A", "A", "C", "B"})) << "the nested send sees the change, the outer one its snapshot";
+
+    m_calls.clear();
+    SendGameStart();
+    EXPECT_EQ(m_calls, (Calls{"A", "C"}));
+}
+
+TEST_F(MessageBus, ListenerRemovedAndAddedAgainDuringASendMovesToTheEndAfterIt)
+{
+    a.Register();
+    b.Register();
+    c.Register();
+    a.during = [this] {
+        a.during = nullptr;
+        b.Unregister();
+        b.Register();
+    };
+    SendGameStart();
+    EXPECT_EQ(m_calls, (Calls{"A", "B", "C"}));
+
+    m_calls.clear();
+    SendGameStart();
+    EXPECT_EQ(m_calls, (Calls{"A", "C", "B"}));
+}
+
+TEST_F(MessageBus, PayloadsOfAnyLengthKeepTheirValuesInOrder)
+{
+    const std::vector<PayloadValue> values{1, 2.5f, 3.25, std::string("a string too long to be stored in place"),
+                                           glm::vec3(1.0f, 2.0f, 3.0f), FloorType::Ring, BuildType::Minecar};
+    for (size_t length = 0; length <= values.size(); ++length) {
+        SCOPED_TRACE(length);
+        Payload payload;
+        for (size_t i = 0; i < length; ++i) {
+            payload.push_back(values[i]);
+        }
+        ASSERT_EQ(payload.size(), length);
+        EXPECT_EQ(payload.empty(), length == 0);
+        EXPECT_TRUE(std::equal(payload.begin(), payload.end(), values.begin()));
+        const Payload copy = payload;
+        EXPECT_EQ(copy, payload);
+        Payload longer = payload;
+        longer.push_back(0);
+        EXPECT_NE(longer, payload);
+        if (length > 0) {
+            Payload rebuilt;
+            for (size_t i = 0; i + 1 < length; ++i) {
+                rebuilt.push_back(values[i]);
+            }
+            rebuilt.push_back(std::string("other"));
+            EXPECT_NE(rebuilt, payload);
+        }
+    }
+    EXPECT_EQ((Payload{7, std::string("Coin")}), (Payload{7, std::string("Coin")}));
 }

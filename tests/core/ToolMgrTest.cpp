@@ -1,25 +1,18 @@
 #include "core/ToolMgr.h"
 #include "core/Util.h"
-#include "refdata/RefUnits.h"
 #include "support/GameTest.h"
 
 #include "engine/Scene.h"
+
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
 class ToolMgrTest : public GameTest {
 protected:
-    ToolMgrTest()
-    {
-        const char* parts[] = {"A", "B", "C"};
-        for (int key = 0; key < 3; ++key) {
-            RefUnits unit;
-            unit.UnitsID = key;
-            unit.Part = parts[key];
-            RefUnits::cacheMap.Insert(key, unit);
-        }
-    }
-    ~ToolMgrTest() override { RefUnits::cacheMap.Clear(); }
+    ToolMgrTest() { ToolMgr::Instance().SetUnitSuffixes({"A", "B", "C"}); }
 };
 
 TEST_F(ToolMgrTest, ShortensNumbersByThousandsWithUnitSuffix)
@@ -30,11 +23,31 @@ TEST_F(ToolMgrTest, ShortensNumbersByThousandsWithUnitSuffix)
     };
     const Case cases[] = {
         {0, "0"},           {999, "999"},       {999.6, "1000"},     {1000, "1A"},
-        {1500, "2A"},       {12345, "12A"},     {2500000, "3B"},     {2500000000.0, "3"},
-        {999999, "1000A"},  {499.5, "500"},
+        {1500, "2A"},       {12345, "12A"},     {2500000, "3B"},     {2500000000.0, "3C"},
+        {999999, "1000A"},  {499.5, "500"},     {2.5e12, "2500C"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ToolMgr::Instance().ACNumToRound(c.num, 3), c.text) << c.num;
+    }
+}
+
+TEST_F(ToolMgrTest, ShortensEveryNumberToADefinedText)
+{
+    struct Case {
+        double num;
+        int unitCount;
+        const char* text;
+    };
+    const Case cases[] = {
+        {100000.0, 6, "100000"},
+        {999999.6, 6, "1000000"},
+        {2000000000.0, 10, "2000000000"},
+        {std::numeric_limits<double>::infinity(), 3, "inf"},
+        {-std::numeric_limits<double>::infinity(), 3, "-inf"},
+        {std::numeric_limits<double>::quiet_NaN(), 3, "nan"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToolMgr::Instance().ACNumToRound(c.num, c.unitCount), c.text) << c.text;
     }
 }
 
@@ -43,7 +56,8 @@ TEST_F(ToolMgrTest, UnitIndexOutsideTheTableHasNoSuffix)
     EXPECT_EQ(ToolMgr::Instance().GetUnit(0), "");
     EXPECT_EQ(ToolMgr::Instance().GetUnit(1), "A");
     EXPECT_EQ(ToolMgr::Instance().GetUnit(2), "B");
-    EXPECT_EQ(ToolMgr::Instance().GetUnit(3), "");
+    EXPECT_EQ(ToolMgr::Instance().GetUnit(3), "C") << "the last suffix serves too";
+    EXPECT_EQ(ToolMgr::Instance().GetUnit(4), "");
     EXPECT_EQ(ToolMgr::Instance().GetUnit(-1), "");
 }
 
@@ -85,6 +99,21 @@ TEST_F(ToolMgrTest, SetTextFillsPositionalPlaceholders)
     Util::SetText(text, "LV{0} {1}/{0}", 5, 12.5f);
     EXPECT_EQ(text->GetText(), "LV5 12.5/5");
     Util::SetText(nullptr, "{0}", 1);
+}
+
+TEST_F(ToolMgrTest, SetTextWithAMismatchedFormatLogsAndKeepsTheText)
+{
+    engine::GameObject* label = Eng().GetScene().CreateObject("txt");
+    engine::Text* text = label->AddComponent<engine::Text>();
+    text->SetText("before");
+    for (const char* format : {"{1}", "{0", "{0:d}", "}"}) {
+        m_log.Clear();
+        Util::SetText(text, format, std::string("x"));
+        EXPECT_EQ(text->GetText(), "before") << format;
+        const std::vector<std::string> errors = m_log.Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << format;
+        EXPECT_TRUE(errors[0].starts_with(std::string("Cannot fill the text format \"") + format + "\": ")) << errors[0];
+    }
 }
 
 TEST_F(ToolMgrTest, AddMissingComponentReusesTheExistingOne)

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,9 @@ protected:
                 "run":  { "kind": "bob", "amount": [0, 0.5, 0], "duration": 0.5, "loop": true },
                 "eat":  { "kind": "scalePulse", "amount": 0.2, "duration": 1.0, "next": "idle",
                           "events": [ { "time": 0.5, "name": "Chew" }, { "time": 1.0, "name": "Done" } ] },
-                "show": { "kind": "grow", "amount": 0, "duration": 0.5 } },
+                "show": { "kind": "grow", "amount": 0, "duration": 0.5 },
+                "walk": { "kind": "bob", "amount": [0, 0.5, 0], "duration": 0.5, "loop": true,
+                          "events": [ { "time": 0.25, "name": "Step" } ] } },
               "triggers": { "eat": "eat" },
               "bools": { "isRunning": { "true": "run", "false": "idle" } } } ] })"_json;
         engine::Prefab prefab("Horse", "Horse", node);
@@ -109,5 +112,29 @@ TEST_F(AnimatorTest, NonLoopingClipHoldsItsLastPose)
     EXPECT_FALSE(animator->IsPlaying("show"));
     EXPECT_EQ(animator->CurrentState(), "show");
 }
+
+class AnimatorLoopTest : public AnimatorTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(AnimatorLoopTest, LoopingClipWrapsWithARemainderHoweverLongTheFrame)
+{
+    const float dt = GetParam();
+    Run(1, dt);
+    animator->Play("walk");
+    RunSeconds(2.0f, dt);
+    EXPECT_EQ(log->events.size(), 4u) << "one step per half-second cycle";
+
+    for (float longFrame : {0.6f, 1.2f, 1e7f, 1e9f, 1e30f}) {
+        size_t before = log->events.size();
+        Run(1, longFrame);
+        // The rest of the current cycle, the skipped whole cycles once, the remainder.
+        EXPECT_LE(log->events.size() - before, 3u) << longFrame;
+        EXPECT_GE(log->events.size() - before, 1u) << longFrame;
+        EXPECT_TRUE(std::isfinite(horse->GetTransform().LocalPosition().y)) << longFrame;
+        EXPECT_LE(std::abs(horse->GetTransform().LocalPosition().y), 0.5f + 1e-4f) << longFrame;
+        EXPECT_TRUE(animator->IsPlaying("walk")) << longFrame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, AnimatorLoopTest, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));
 
 } // namespace

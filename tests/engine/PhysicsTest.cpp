@@ -6,6 +6,7 @@
 
 #include "support/EngineTest.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,3 +159,29 @@ TEST_F(PhysicsTest, CameraRayThroughAScreenPointHitsWhatItShowsThere)
 }
 
 } // namespace
+
+TEST_F(PhysicsTest, OverlapsAreFoundAsCollidersPassEachOtherAndComeAndGo)
+{
+    // More new colliders at once than the sweep's cheap reorder takes, then a mover that
+    // overtakes them one by one, so the sweep order changes every few frames.
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20; ++i) {
+        std::string name = "Post" + std::to_string(i);
+        Make(name, static_cast<float>(2 * i), true);
+        expected.push_back(name);
+    }
+    GameObject* mover = Make("Mover", -3.0f, false);
+    GameObject* late = nullptr;
+    for (int frame = 0; frame < 90; ++frame) {
+        mover->GetTransform().SetPosition(Vec3(-3.0f + 0.5f * static_cast<float>(frame), 0.0f, 0.0f));
+        if (frame == 30) {
+            logs["Post15"]->gameObject().SetActive(false);
+            late = Make("Late", 30.0f, true);
+        }
+        Run(1);
+    }
+    std::replace(expected.begin(), expected.end(), std::string("Post15"), std::string("Late"));
+    EXPECT_EQ(logs["Mover"]->entered, expected);
+    EXPECT_EQ(logs["Late"]->entered, std::vector<std::string>{"Mover"});
+    (void)late;
+}

@@ -1,14 +1,18 @@
 #include "engine/SqlitePreferenceStore.h"
 
+#include "engine/Log.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cfloat>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,6 +49,23 @@ void RunSql(const std::filesystem::path& file, const char* sql)
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
+}
+
+/// The number of entries in the folder of `file` (the file itself included).
+long FilesBeside(const std::filesystem::path& file)
+{
+    return std::distance(std::filesystem::directory_iterator(file.parent_path()), std::filesystem::directory_iterator());
+}
+
+/// The first of the file's journal files that exists, or "".
+std::string JournalFileBeside(const std::filesystem::path& file)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (std::filesystem::exists(file.string() + suffix)) {
+            return suffix;
+        }
+    }
+    return "";
 }
 
 bool SameValue(const engine::PreferenceValue& a, const engine::PreferenceValue& b)
@@ -186,12 +207,6 @@ TEST_F(SqlitePreferenceStoreTest, RefusesADatabaseThatIsNotOursAndLeavesItUntouc
         {"prefs beside another table",
          "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL); CREATE TABLE t(x);"},
         {"prefs of another shape", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"},
-        {"row of another kind", "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);"
-                                "INSERT INTO prefs VALUES('a', 'blob', x'00');"},
-        {"int row holding text", "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);"
-                                 "INSERT INTO prefs VALUES('a', 'int', 'seven');"},
-        {"int row out of range", "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);"
-                                 "INSERT INTO prefs VALUES('a', 'int', 4294967296);"},
         {"database in WAL mode", "PRAGMA journal_mode = WAL; CREATE TABLE notes(text TEXT);"},
     };
     std::filesystem::create_directories(File().parent_path());
@@ -204,17 +219,193 @@ TEST_F(SqlitePreferenceStoreTest, RefusesADatabaseThatIsNotOursAndLeavesItUntouc
         EXPECT_EQ(result.store, nullptr) << c.name;
         EXPECT_NE(result.error.find(File().string()), std::string::npos) << c.name << ": " << result.error;
         EXPECT_EQ(ReadBytes(File()), before) << c.name;
+        EXPECT_EQ(FilesBeside(File()), 1) << c.name << ": no journal or lock file beside a refused file";
     }
 }
 
-TEST_F(SqlitePreferenceStoreTest, KeepsAnOpenStoreUsableFromASecondConnection)
+TEST_F(SqlitePreferenceStoreTest, OneWriterHoldsTheSaveWhileReadersStillRead)
 {
-    auto first = OpenStore();
-    ASSERT_NE(first, nullptr);
-    first->Set("Coin", std::string("10"));
-    auto second = OpenStore();
-    ASSERT_NE(second, nullptr);
-    second->Set("Level", 4);
-    EXPECT_TRUE(first->Has("Level"));
-    EXPECT_EQ(std::get<std::string>(*second->Get("Coin")), "10");
+    auto writer = OpenStore();
+    ASSERT_NE(writer, nullptr);
+    writer->Set("Coin", std::string("10"));
+
+    auto second = engine::SqlitePreferenceStore::Open(File());
+    EXPECT_EQ(second.store, nullptr);
+    EXPECT_NE(second.error.find("another game or prefs command is using it"), std::string::npos) << second.error;
+
+    auto reader = engine::SqlitePreferenceStore::Open(File(), engine::SqlitePreferenceStore::Access::ReadOnly);
+    ASSERT_NE(reader.store, nullptr) << reader.error;
+    writer->Set("Level", 4);
+    EXPECT_EQ(std::get<int>(*reader.store->Get("Level")), 4) << "the reader sees the writer's latest change";
+    EXPECT_EQ(reader.store->ReadAll().entries.size(), 2u);
+
+    writer.reset();
+    EXPECT_NE(OpenStore(), nullptr) << "the lock goes with its holder";
+}
+
+TEST_F(SqlitePreferenceStoreTest, BadRowsAreKeptListedAndReadAsAbsentUntilTheKeyIsSetAgain)
+{
+    struct Case {
+        const char* key;
+        const char* kind;
+        const char* value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Floor_Sword", "int", "'abc'", "abc"},
+        {"Level", "int", "4294967296", "4294967296"},
+        {"Mine", "int", "2.5", "2.5"},
+        {"EXP", "float", "'x'", "x"},
+        {"Coin", "string", "5", "5"},
+        {"Odd", "blob", "x'6869'", "hi"},
+    };
+    std::filesystem::create_directories(File().parent_path());
+    RunSql(File(), "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);"
+                   "INSERT INTO prefs VALUES('Good', 'int', 7);");
+    for (const Case& c : cases) {
+        std::string insert = std::string("INSERT INTO prefs VALUES('") + c.key + "', '" + c.kind + "', " + c.value + ");";
+        RunSql(File(), insert.c_str());
+    }
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr) << "a save with bad rows is still ours";
+    for (const Case& c : cases) {
+        EXPECT_FALSE(store->Get(c.key).has_value()) << c.key;
+        std::optional<engine::PreferenceEntry> row = store->Find(c.key);
+        ASSERT_TRUE(row.has_value()) << c.key;
+        EXPECT_EQ(row->badKind, std::optional<std::string>(c.kind)) << c.key;
+        EXPECT_TRUE(SameValue(row->value, std::string(c.text))) << c.key;
+    }
+    std::vector<engine::PreferenceEntry> listed = store->List();
+    ASSERT_EQ(listed.size(), std::size(cases) + 1);
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const auto& entry) { return entry.Bad(); }),
+              static_cast<long>(std::size(cases)));
+    EXPECT_EQ(std::get<int>(*store->Get("Good")), 7);
+
+    store->Set("Floor_Sword", 2);
+    store.reset();
+    auto reopened = OpenStore();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(std::get<int>(*reopened->Get("Floor_Sword")), 2) << "the next change rewrites the row";
+    reopened->DeleteAll();
+    EXPECT_TRUE(reopened->List().empty());
+}
+
+TEST_F(SqlitePreferenceStoreTest, ADamagedSaveIsRefusedAsDamagedAndNeverWritten)
+{
+    struct Case {
+        const char* name;
+        /// Page (from 1) and offset inside it where the bytes land; page 0: the key index's page.
+        int page;
+        int offset;
+        std::string bytes;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"key index text", 0, -40, "\xff\x13\x77\x00\x42\x42", "damaged"},
+        {"key index cell pointers", 0, 8, "\xff\x13\x77\x00\x42\x42", "damaged"},
+        {"table cell pointers", 2, 8, "\xff\x13\x77\x00\x42\x42", "damaged"},
+        {"table page header", 2, 3, "\xff\x13\x77\x00\x42\x42", "damaged"},
+        {"database header", 1, 100, "\xff\x13\x77\x00\x42\x42", "damaged"},
+        {"file signature", 1, 0, "\xff\x13\x77\x00\x42\x42", "not a SQLite database"},
+    };
+    {
+        auto store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < 13; ++i) {
+            store->Set("Key" + std::to_string(i), i);
+        }
+    }
+    const std::string good = ReadBytes(File());
+    constexpr int PAGE = 4096;
+    ASSERT_GE(good.size(), 3u * PAGE);
+    for (const Case& c : cases) {
+        const int page = c.page == 0 ? 3 : c.page;
+        const int at = (page - 1) * PAGE + (c.offset < 0 ? PAGE + c.offset : c.offset);
+        std::string damaged = good;
+        damaged.replace(static_cast<size_t>(at), c.bytes.size(), c.bytes);
+        std::ofstream(File(), std::ios::binary | std::ios::trunc) << damaged;
+
+        for (auto access : {engine::SqlitePreferenceStore::Access::ReadWrite,
+                            engine::SqlitePreferenceStore::Access::ReadOnly}) {
+            auto result = engine::SqlitePreferenceStore::Open(File(), access);
+            EXPECT_EQ(result.store, nullptr) << c.name;
+            EXPECT_NE(result.error.find(c.said), std::string::npos) << c.name << ": " << result.error;
+            EXPECT_EQ(ReadBytes(File()), damaged) << c.name;
+            EXPECT_EQ(JournalFileBeside(File()), "") << c.name;
+        }
+    }
+    std::ofstream(File(), std::ios::binary | std::ios::trunc) << good.substr(0, 2 * PAGE + 100);
+    auto truncated = engine::SqlitePreferenceStore::Open(File());
+    EXPECT_NE(truncated.error.find("damaged (") , std::string::npos) << truncated.error;
+    EXPECT_NE(truncated.error.find("to start over, move the file away or delete it"), std::string::npos);
+}
+
+TEST_F(SqlitePreferenceStoreTest, PathsThatAreNoRegularFileAreRefusedBeforeAnythingIsCreated)
+{
+    std::filesystem::create_directories(File().parent_path());
+    const std::filesystem::path fifo = File().parent_path() / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::filesystem::path path;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"", "the path is empty"},
+        {File().parent_path(), "it is a folder"},
+        {"/dev/null", "it is not a regular file"},
+        {fifo, "it is not a regular file"},
+    };
+    // Other programs on this machine may have left these; the refusals must not make them.
+    const std::filesystem::path nullSides[] = {"/dev/null-journal", "/dev/null-wal", "/dev/null.lock"};
+    std::vector<bool> nullSidesBefore;
+    for (const auto& side : nullSides) {
+        nullSidesBefore.push_back(std::filesystem::exists(side));
+    }
+    for (const Case& c : cases) {
+        for (auto access : {engine::SqlitePreferenceStore::Access::ReadWrite,
+                            engine::SqlitePreferenceStore::Access::ReadOnly}) {
+            auto result = engine::SqlitePreferenceStore::Open(c.path, access);
+            EXPECT_EQ(result.store, nullptr) << c.path;
+            EXPECT_NE(result.error.find(c.said), std::string::npos) << c.path << ": " << result.error;
+        }
+    }
+    EXPECT_EQ(FilesBeside(fifo), 1);
+    for (size_t i = 0; i < std::size(nullSides); ++i) {
+        EXPECT_FALSE(!nullSidesBefore[i] && std::filesystem::exists(nullSides[i])) << nullSides[i];
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, AFailedWriteIsKeptInMemoryAndWrittenAtTheNextChange)
+{
+    engine::LogCapture log;
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    store->Set("Level", 1);
+    store->Set("Gone", 1);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << "another program's lock";
+    store->Set("Level", 5);
+    store->Set("EXP", 2.5f);
+    store->Delete("Gone");
+    EXPECT_EQ(std::get<int>(*store->Get("Level")), 5) << "play goes on from memory";
+    EXPECT_FALSE(store->Has("Gone"));
+    EXPECT_EQ(store->List().size(), 2u);
+    EXPECT_FALSE(store->WriteUnsaved());
+    const std::vector<std::string> errors = log.Texts(engine::LogLevel::Error);
+    EXPECT_EQ(errors.size(), 1u) << "said once, not at every change";
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    store->Set("MeltingNum", 3);
+    EXPECT_TRUE(store->WriteUnsaved());
+    store.reset();
+
+    auto reopened = OpenStore();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(std::get<int>(*reopened->Get("Level")), 5);
+    EXPECT_EQ(std::get<float>(*reopened->Get("EXP")), 2.5f);
+    EXPECT_EQ(std::get<int>(*reopened->Get("MeltingNum")), 3);
+    EXPECT_FALSE(reopened->Has("Gone"));
 }

@@ -87,3 +87,21 @@ TEST_F(Coins, UnparsableTextStartsAtZeroAndStaysUntilTheNextChange)
     CurrencyMgr::Instance().SetCoin(CurrencyMgr::Instance().Coin() + 4);
     EXPECT_EQ(LocalSave::GetString("Coin", ""), "4");
 }
+
+TEST_F(Coins, LargeWholeTotalsAreSavedAsDigitsAndLoadBack)
+{
+    struct Case {
+        double coins;
+        const char* saved;
+    };
+    const Case cases[] = {{100000.0, "100000"},
+                          {123456789012345.0, "123456789012345"},
+                          {250000.5, "250000.5"},
+                          {1.5e20, "1.5e+20"}};
+    for (const Case& c : cases) {
+        CurrencyMgr::Instance().SetCoin(c.coins);
+        EXPECT_EQ(LocalSave::GetString("Coin", ""), c.saved);
+        CurrencyMgr::Instance().Init();
+        EXPECT_EQ(CurrencyMgr::Instance().Coin(), c.coins) << c.saved;
+    }
+}

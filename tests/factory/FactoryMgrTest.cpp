@@ -1,6 +1,7 @@
 // The factory model over the shipped tables: first start, building and levelling floors,
 // selling, stored levels, and more than one factory.
 
+#include "core/GameReset.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "factory/CurrencyMgr.h"
@@ -9,6 +10,8 @@
 #include "refdata/RefDataMgr.h"
 #include "refdata/RefFloorLevel.h"
 #include "support/GameTest.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -161,17 +164,50 @@ TEST_F(FactoryModel, StoredLevelIsReadAtStart)
     EXPECT_FALSE(Current().IsUnlock()) << "the Sword floor, lowest id, is still unbuilt";
 }
 
-TEST_F(FactoryModel, StoredLevelWithoutARowIsLoggedAndKeepsRunning)
+TEST_F(FactoryModel, LevelWithoutARowIsLoggedAndKeepsRunning)
 {
     LocalSave::SetInt("Floor_Ring", 40);
     Start();
-    EXPECT_EQ(Floor(4).level(), 40);
+    EXPECT_EQ(Floor(4).level(), 20) << "a stored level starts at most at the line's highest";
     EXPECT_EQ(Floor(4).State(), FloorState::Unlock);
 
     Upgrade(4);
-    EXPECT_EQ(Floor(4).level(), 41);
+    EXPECT_EQ(Floor(4).level(), 21);
     EXPECT_EQ(m_log.Texts(engine::LogLevel::Error),
-              std::vector<std::string>{"Factory 1: no floorlevel row for level 41"});
+              std::vector<std::string>{"Factory 1: no floorlevel row for level 21"});
+}
+
+TEST_F(FactoryModel, StoredFactoryIdThatNamesNoFactoryFallsBackToTheTablesFirst)
+{
+    struct Case {
+        int stored;
+        const char* floorRows;
+        int used;
+    };
+    const Case cases[] = {
+        {-1, "0\t1\tSword\t0\n1\t1\tAxe\t0\n", 1},
+        {1000000, "0\t1\tSword\t0\n1\t1\tAxe\t0\n", 1},
+        {1, "5\t2\tShield\t0\n0\t3\tSword\t0\n", 2},
+    };
+    for (const Case& c : cases) {
+        GameReset::ResetAll();
+        Eng().SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
+        RefDataMgr::Instance().InitBasic();
+        RefFloor::cacheMap.Clear();
+        D2TableMgr::LoadByTable(RefFloor::cacheMap,
+                                D2TableMgr::LoadTableByText(
+                                    "floor", std::string("t\nFloorId\tFactoryId\tFloorType\tUnLockTime\n") + c.floorRows, 2, 3));
+        LocalSave::SetInt("CurrentFactoryID", c.stored);
+        m_log.Clear();
+        FactoryMgr::Instance().Init();
+
+        EXPECT_EQ(FactoryMgr::Instance().currentFactoryID(), c.used) << c.stored;
+        ASSERT_NE(FactoryMgr::Instance().GetCurrentFactoryInfo(), nullptr) << c.stored;
+        EXPECT_EQ(m_log.Texts(engine::LogLevel::Warning),
+                  std::vector<std::string>{"Stored CurrentFactoryID = " + std::to_string(c.stored) +
+                                           " names no factory; using " + std::to_string(c.used)});
+        EXPECT_EQ(LocalSave::GetInt("CurrentFactoryID", 0), c.stored) << "left in the save";
+    }
 }
 
 TEST_F(FactoryModel, FactoryWithoutFloorsIsNotUnlocked)

@@ -156,6 +156,11 @@ TEST_F(ProgramTest, CommandLineMistakesExitWithTwo)
         {"--frames", "many"},
         {"--frames", "-1"},
         {"--dt", "0"},
+        {"--dt", "1.5"},
+        {"--dt", "1e7"},
+        {"--frames", "1e30"},
+        {"--frames", "9223372036854775808"},
+        {"--frames", "2.5"},
         {"--fps", "0"},
         {"--window", "540"},
         {"--window", "540x"},
@@ -187,6 +192,8 @@ TEST_F(ProgramTest, HelpExplainsEveryOption)
                                "click PATH"}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }
+    EXPECT_NE(result.out.find("Stop after N frames, even in the middle of a script"), std::string::npos);
+    EXPECT_NE(result.out.find("Stop after S seconds of game time, even in the middle of a script"), std::string::npos);
 }
 
 TEST_F(ProgramTest, HeadlessRunStopsWhenScriptAndLimitsAreDone)
@@ -205,7 +212,10 @@ TEST_F(ProgramTest, HeadlessRunStopsWhenScriptAndLimitsAreDone)
         {{"--dt", "0.1"}, "wait 0.5\n", 5},
         {{}, "frames 3\nkey A\n", 4},
         {{"--frames", "10"}, "frames 3\n", 10},
-        {{"--frames", "10"}, "frames 30\n", 30},
+        // The limits end the run even in the middle of a script.
+        {{"--frames", "10"}, "frames 30\n", 10},
+        {{"--seconds", "5", "--dt", "0.5"}, "wait 1e9\n", 10},
+        {{"--frames", "3"}, "wait 1e9\nframes 2000000000\n", 3},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = c.arguments;

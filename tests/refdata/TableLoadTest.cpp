@@ -167,6 +167,12 @@ TEST_F(RefRecords, UnitsLookupLogsAMissingKey)
     EXPECT_EQ(m_log.Texts(engine::LogLevel::Error), std::vector<std::string>{"error RefUnits key:5"});
 }
 
+TEST_F(RefRecords, UnitSuffixesRunInKeyOrderUpToTheFirstGap)
+{
+    D2TableMgr::LoadByTable(RefUnits::cacheMap, D2TableMgr::LoadTableByText("units", "t\nUnitsID\tPart\n1\tB\n0\tA\n3\tD\n", 2, 3));
+    EXPECT_EQ(RefUnits::Suffixes(), (std::vector<std::string>{"A", "B"}));
+}
+
 TEST_F(RefRecords, FloorInfoTypeColumnReadsBuildingNames)
 {
     const std::string text = "t\nInfoID\tFloorLevel\tFloorType\tFactoryType\tUnLockTime\tGetCoin\tNeedCoin\tNeedSpeed\n"

@@ -4,6 +4,7 @@
 #include "support/EngineTest.h"
 
 #include "app/FrontEnd.h"
+#include "engine/AppSettings.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -175,6 +176,24 @@ TEST_F(WindowFrontEndTest, DrawsTheWorldWithTheInterfaceOverIt)
     EXPECT_TRUE(picture.Shows(75, 925, 265, 935, {1.0f, 0.6f, 0.0f})) << "filled half of the bar missing";
     EXPECT_FALSE(picture.Shows(280, 925, 470, 935, {1.0f, 0.6f, 0.0f})) << "bar filled past its amount";
     EXPECT_TRUE(picture.Shows(410, 40, 490, 80, {0.1f, 0.8f, 0.8f})) << "button missing";
+}
+
+TEST_F(WindowFrontEndTest, KeepsTheScreenAwakeWhileTheSettingAsks)
+{
+    std::unique_ptr<FrontEnd> window = CreateWindowFrontEnd();
+    engine::AppSettings::SetScreenSleepAllowed(false);
+    ASSERT_TRUE(window->Open(FrontEndOptions{})) << "no window: is a display (Xvfb) running?";
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE) << "start-up's setting holds from the first frame";
+
+    engine::AppSettings::SetScreenSleepAllowed(true);
+    ASSERT_TRUE(window->PumpEvents());
+    window->Draw();
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+
+    engine::AppSettings::SetScreenSleepAllowed(false);
+    window->Draw();
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+    window->Close();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "engine/TextMesh.h"
 #include "scene/TracmcarInfo.h"
 
+#include <algorithm>
+
 namespace {
 
 void Deliver(Minecar& cart, int pieces)
@@ -120,7 +122,11 @@ TEST_F(MinecarFleet, UnloadingIntervalShortensWithTheFleetLevel)
     for (const Case c : {Case{1, 6}, Case{10, 5}, Case{40, 1}}) {
         GameReset::ResetAll();
         Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
-        TracmcarInfo& fleet = Fleet(c.level);
+        // A stored level starts at most at the line's highest (20); upgrades go on from there.
+        TracmcarInfo& fleet = Fleet(std::min(c.level, 20));
+        while (fleet.level() < c.level) {
+            fleet.Upgrade();
+        }
         Run(1);
         Minecar& cart = *fleet.GetMinecar(0);
         Deliver(cart, cart.MaxNum());
@@ -161,15 +167,73 @@ TEST_F(MinecarFleet, CartShownLaterTakesTheStateOfCartZero)
     }
 }
 
-TEST_F(MinecarFleet, SetDataOnAShownCartOnlyChangesItsCapacity)
+TEST_F(MinecarFleet, CapacityChangeLeavesACartOnTheMoveOrStillLoadingInItsState)
 {
-    TracmcarInfo& fleet = Fleet(1);
-    Run(1);
-    Minecar& cart = *fleet.GetMinecar(0);
-    cart.ChangeMinecarState(MinecarState::Move);
-    cart.SetData(30);
-    EXPECT_EQ(cart.MaxNum(), 30);
-    EXPECT_EQ(cart.minecarState(), MinecarState::Move);
+    for (const MinecarState state : {MinecarState::Wait, MinecarState::Move, MinecarState::Stop, MinecarState::Fall}) {
+        GameReset::ResetAll();
+        Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
+        TracmcarInfo& fleet = Fleet(1);
+        Run(1);
+        Minecar& cart = *fleet.GetMinecar(0);
+        cart.SetGetNum(4);
+        cart.ChangeMinecarState(state);
+        cart.SetData(30);
+        EXPECT_EQ(cart.MaxNum(), 30);
+        EXPECT_EQ(cart.minecarState(), state) << "state " << static_cast<int>(state);
+        m_view.reset();
+    }
+}
+
+TEST_F(MinecarFleet, NoFleetUpgradeStrandsACartFullByReservation)
+{
+    // At every level below the top, the newest cart is full by reservation with part of its
+    // load still in flight when the upgrade lands; the train must still leave once loaded.
+    for (int level = 1; level < 20; ++level) {
+        GameReset::ResetAll();
+        Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
+        TracmcarInfo& fleet = Fleet(level);
+        Run(1);
+        int newest = 0;
+        while (fleet.GetMinecar(newest + 1) != nullptr && fleet.GetMinecar(newest + 1)->ItemGO()->ActiveSelf()) {
+            Deliver(*fleet.GetMinecar(newest), fleet.GetMinecar(newest)->MaxNum());
+            ++newest;
+        }
+        Minecar& cart = *fleet.GetMinecar(newest);
+        const int before = cart.MaxNum();
+        cart.SetGetNum(before);
+        const int landedBefore = before / 2;
+        for (int i = 0; i < landedBefore; ++i) {
+            cart.AddNum();
+        }
+        ASSERT_EQ(cart.minecarState(), MinecarState::Full) << "level " << level;
+
+        fleet.Upgrade();
+        if (cart.MaxNum() > before) {
+            EXPECT_EQ(cart.minecarState(), MinecarState::Wait) << "level " << level;
+            EXPECT_EQ(fleet.GetMinecarTarget(), &cart) << "miners fill the rest, level " << level;
+        } else {
+            EXPECT_EQ(cart.minecarState(), MinecarState::Full) << "capacity unchanged, level " << level;
+        }
+        for (int i = landedBefore; i < before; ++i) {
+            cart.AddNum();
+        }
+        Run(2);
+        for (int i = 0; fleet.GetMinecar(i) != nullptr; ++i) {
+            Minecar& car = *fleet.GetMinecar(i);
+            if (car.ItemGO()->ActiveSelf() && car.minecarState() == MinecarState::Wait) {
+                Deliver(car, car.GetNeedNum());
+            }
+        }
+        Run(1);
+        for (int i = 0; fleet.GetMinecar(i) != nullptr; ++i) {
+            const Minecar& car = *fleet.GetMinecar(i);
+            if (car.ItemGO()->ActiveSelf()) {
+                EXPECT_EQ(car.minecarState(), MinecarState::Move) << "cart " << i << ", level " << level;
+                EXPECT_EQ(car.CurNum(), car.MaxNum()) << "cart " << i << ", level " << level;
+            }
+        }
+        m_view.reset();
+    }
 }
 
 TEST_F(MinecarFleet, LoadDisplayShowsPiecesPercentAndFill)

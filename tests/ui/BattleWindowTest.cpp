@@ -2,6 +2,7 @@
 
 #include "game/GameStateMgr.h"
 #include "core/LocalSave.h"
+#include "core/NumberText.h"
 #include "core/Send.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -12,9 +13,11 @@
 #include "factory/CurrencyMgr.h"
 #include "refdata/RefDataMgr.h"
 #include "refdata/RefUnits.h"
+#include "core/ToolMgr.h"
 #include "support/GameTest.h"
 #include "ui/LoadingWindow.h"
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +106,44 @@ TEST_F(BattleWindowTest, StoredExperienceAboveTheSpanLevelsUpOnOpening)
     }
 }
 
+TEST_F(BattleWindowTest, StoredExperienceTheGameCannotCountReadsAsZeroWithAWarning)
+{
+    const float cases[] = {1e17f, 3.4e38f, std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(), -5.0f, 2.0f * BattleWindow::MAX_STORED_EXP};
+    for (const float stored : cases) {
+        m_log.Clear();
+        BattleWindow& ui = FreshGame(3, stored);
+        EXPECT_EQ(ui.Level(), 3) << stored;
+        EXPECT_EQ(ui.exp(), 0.0f) << stored;
+        EXPECT_EQ(Fill(), 0.0f) << stored;
+        EXPECT_EQ(m_log.Texts(engine::LogLevel::Warning),
+                  std::vector<std::string>{"Stored EXP = " + NumberText::FormatFloat(stored) +
+                                           " is not a usable experience; using 0"});
+        EXPECT_EQ(NumberText::FormatFloat(LocalSave::GetFloat(BattleWindow::EXP, 0.0f)), NumberText::FormatFloat(stored))
+            << "left in the save until the experience next changes";
+    }
+}
+
+TEST_F(BattleWindowTest, LevelUpsFromTheLargestUsableStoredExperienceEnd)
+{
+    struct Case {
+        int level;
+        float exp;
+    };
+    const Case cases[] = {{1, BattleWindow::MAX_STORED_EXP}, {BattleWindow::MAX_LEVEL - 1, BattleWindow::MAX_STORED_EXP}};
+    for (const Case& c : cases) {
+        BattleWindow& ui = FreshGame(c.level, c.exp);
+        double carried = c.exp;
+        for (int level = c.level; level < ui.Level(); ++level) {
+            carried -= BattleWindow::ExpSpan(level);
+        }
+        EXPECT_GT(ui.Level(), c.level) << c.level;
+        EXPECT_EQ(static_cast<double>(ui.exp()), carried) << "every span taken off exactly, from level " << c.level;
+        EXPECT_TRUE(ui.exp() <= BattleWindow::ExpSpan(ui.Level()) || ui.Level() == BattleWindow::MAX_LEVEL) << c.level;
+    }
+    EXPECT_EQ(BattleWindow::Instance()->Level(), BattleWindow::MAX_LEVEL) << "the level stops at its highest";
+}
+
 TEST_F(BattleWindowTest, ExperienceSpanGrowsByThirtyALevel)
 {
     EXPECT_FLOAT_EQ(BattleWindow::ExpSpan(1), 79.0f);
@@ -164,6 +205,7 @@ TEST_F(BattleWindowTest, TwoGainsRunSideBySide)
 TEST_F(BattleWindowTest, CoinCounterShowsTheFloatTextOnOpeningAndTheWholePartAfterAChange)
 {
     RefDataMgr::Instance().LoadGeneric(RefUnits::cacheMap);
+    ToolMgr::Instance().SetUnitSuffixes(RefUnits::Suffixes());
     CurrencyMgr::Instance().SetCoin(12.5);
     Open();
     EXPECT_EQ(MoneyText(), "12.5");
@@ -188,6 +230,13 @@ TEST_F(BattleWindowTest, CoinCounterShowsTheFloatTextOnOpeningAndTheWholePartAft
     CurrencyMgr::Instance().SetCoin(98765432119.0);
     Open();
     EXPECT_EQ(MoneyText(), "98765432K") << "on opening too";
+}
+
+TEST_F(BattleWindowTest, CoinCounterOnOpeningWritesALargeWholeTotalAsDigits)
+{
+    CurrencyMgr::Instance().SetCoin(100000.0);
+    Open();
+    EXPECT_EQ(MoneyText(), "100000");
 }
 
 TEST_F(BattleWindowTest, CoinCounterKeepsATenDigitCountOnOneLineInItsPill)

@@ -16,7 +16,11 @@ namespace {
 struct SlotProbe {
     std::vector<std::string> effects;
     std::vector<Payload> finishChecks;
-    void PlayFX(const Payload& objs) { effects.push_back(std::get<std::string>(objs.at(0))); }
+    void PlayFX(const Payload& objs)
+    {
+        ASSERT_GT(objs.size(), 0u);
+        effects.push_back(std::get<std::string>(objs[0]));
+    }
     void FinishCheck(const Payload& objs) { finishChecks.push_back(objs); }
     void Listen()
     {

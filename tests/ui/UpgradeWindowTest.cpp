@@ -31,6 +31,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -314,6 +315,7 @@ TEST_F(UpgradeWindowTest, TierBarAndStarsFollowTheLevel)
     };
     const Case cases[] = {
         {1, 0, 0.2f, nullptr}, {5, 1, 0.0f, nullptr}, {13, 2, 0.6f, nullptr}, {19, 3, 0.8f, nullptr}, {20, 4, 1.0f, "Max"},
+        {25, 4, 1.0f, "Max"},  // a stored level past the table shows the level played, 20
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -332,6 +334,7 @@ TEST_F(UpgradeWindowTest, TierBarAndStarsFollowTheLevel)
         EXPECT_FLOAT_EQ(Part(Sword, "LV/imgProgress").GetComponent<engine::Image>()->FillAmount(), c.fill);
         const std::string price = c.price ? c.price : std::to_string(FloorInfoPrice(BuildType::Sword, c.level));
         EXPECT_EQ(TextOf(Sword, "btnUpgrade/txtCoin"), price);
+        EXPECT_EQ(TextOf(Sword, "LV"), "Level " + std::to_string(std::min(c.level, 20)));
         const RefFloorLevel* next = FactoryMgr::Instance().GetCurrentFactoryInfo()->FloorLevelDic().Find(c.level + 1);
         const bool atTop = c.price != nullptr;
         EXPECT_EQ(TextOf(Sword, "txtEff/txtNext"), atTop ? "" : "→" + NumberText::FormatFloat(next->NeedSpeed) + "s");

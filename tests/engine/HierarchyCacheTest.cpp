@@ -1,0 +1,210 @@
+// The flags and matrices a node keeps for its subtree: active in hierarchy and the world
+// matrix, checked against a fresh walk of the parents after each kind of change, and the
+// derived data (collider boxes, spline lengths) that follows the world version.
+
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SplinePath.h"
+
+#include "support/EngineTest.h"
+
+#include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::GameObject;
+using engine::Mat4;
+using engine::Transform;
+using engine::Vec3;
+
+bool WalkedActive(const GameObject& object)
+{
+    if (object.Destroyed()) {
+        return false;
+    }
+    for (const Transform* node = &object.GetTransform(); node != nullptr; node = node->Parent()) {
+        if (!node->gameObject().ActiveSelf()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Mat4 WalkedWorld(const Transform& node)
+{
+    Mat4 world(1.0f);
+    for (const Transform* at = &node; at != nullptr; at = at->Parent()) {
+        Mat4 local = glm::translate(Mat4(1.0f), at->LocalPosition()) * glm::mat4_cast(at->LocalRotation());
+        world = glm::scale(local, at->LocalScale()) * world;
+    }
+    return world;
+}
+
+bool Near(const Mat4& a, const Mat4& b)
+{
+    for (int column = 0; column < 4; ++column) {
+        if (!glm::all(glm::epsilonEqual(a[column], b[column], 1e-4f))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class HierarchyCache : public EngineTest {
+protected:
+    GameObject* Create(const std::string& name, GameObject* parent = nullptr)
+    {
+        GameObject* object = GetScene().CreateObject(name, parent != nullptr ? &parent->GetTransform() : nullptr);
+        m_all.push_back(object);
+        return object;
+    }
+    void ExpectFlagsMatchWalk(const std::string& step)
+    {
+        for (const GameObject* object : m_all) {
+            EXPECT_EQ(object->ActiveInHierarchy(), WalkedActive(*object)) << object->Name() << " after " << step;
+        }
+    }
+    void ExpectMatricesMatchWalk(const std::string& step)
+    {
+        for (const GameObject* object : m_all) {
+            EXPECT_TRUE(Near(object->GetTransform().LocalToWorldMatrix(), WalkedWorld(object->GetTransform())))
+                << object->Name() << " after " << step;
+        }
+    }
+
+    std::vector<GameObject*> m_all;
+};
+
+TEST_F(HierarchyCache, ActiveFlagFollowsReparentingAndNestedSetActive)
+{
+    GameObject* off = Create("Off");
+    GameObject* on = Create("On");
+    GameObject* branch = Create("Branch", on);
+    GameObject* leaf = Create("Leaf", branch);
+    GameObject* twig = Create("Twig", leaf);
+    off->SetActive(false);
+
+    struct Step {
+        std::string name;
+        std::function<void()> apply;
+    };
+    const std::vector<Step> steps{
+        {"branch under an inactive root", [&] { branch->GetTransform().SetParent(&off->GetTransform()); }},
+        {"that root switched on", [&] { off->SetActive(true); }},
+        {"leaf off, then its root off and on", [&] {
+             leaf->SetActive(false);
+             off->SetActive(false);
+             off->SetActive(true);
+         }},
+        {"inactive leaf moved to the scene root", [&] { leaf->GetTransform().SetParent(nullptr); }},
+        {"leaf switched on at the root", [&] { leaf->SetActive(true); }},
+        {"leaf back under an inactive branch", [&] {
+             branch->SetActive(false);
+             leaf->GetTransform().SetParent(&branch->GetTransform(), false);
+         }},
+        {"twig moved out from under the inactive branch", [&] { twig->GetTransform().SetParent(&on->GetTransform()); }},
+        {"branch on again", [&] { branch->SetActive(true); }},
+        {"branch destroyed", [&] { GetScene().Destroy(branch); }},
+    };
+    ExpectFlagsMatchWalk("creation");
+    for (const Step& step : steps) {
+        step.apply();
+        ExpectFlagsMatchWalk(step.name);
+    }
+    EXPECT_FALSE(leaf->ActiveInHierarchy()) << "a descendant of a destroyed object stays off";
+    EXPECT_TRUE(twig->ActiveInHierarchy());
+}
+
+TEST_F(HierarchyCache, WorldMatrixFollowsEveryChangeAboveIt)
+{
+    GameObject* root = Create("Root");
+    GameObject* middle = Create("Middle", root);
+    GameObject* leaf = Create("Leaf", middle);
+    GameObject* other = Create("Other");
+    leaf->GetTransform().SetLocalPosition(Vec3(1.0f, 2.0f, 3.0f));
+    other->GetTransform().SetLocalPosition(Vec3(-4.0f, 0.0f, 1.0f));
+    ExpectMatricesMatchWalk("creation");
+
+    struct Change {
+        std::string name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes{
+        {"root moved", [&] { root->GetTransform().SetLocalPosition(Vec3(5.0f, 0.0f, -2.0f)); }},
+        {"root turned", [&] { root->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 90.0f, 0.0f)); }},
+        {"middle scaled", [&] { middle->GetTransform().SetLocalScale(Vec3(2.0f, 1.0f, 0.5f)); }},
+        {"middle placed in world space", [&] { middle->GetTransform().SetPosition(Vec3(0.0f, 3.0f, 0.0f)); }},
+        {"middle turned in world space",
+         [&] { middle->GetTransform().SetRotation(glm::angleAxis(0.5f, Vec3(1.0f, 0.0f, 0.0f))); }},
+        {"leaf moved under the other root, keeping world",
+         [&] { leaf->GetTransform().SetParent(&other->GetTransform()); }},
+        {"the other root moved", [&] { other->GetTransform().SetLocalPosition(Vec3(0.0f, -1.0f, 0.0f)); }},
+        {"leaf back under middle, keeping local",
+         [&] { leaf->GetTransform().SetParent(&middle->GetTransform(), false); }},
+        {"root moved again", [&] { root->GetTransform().SetLocalPosition(Vec3(1.0f, 1.0f, 1.0f)); }},
+    };
+    for (const Change& change : changes) {
+        unsigned leafVersion = leaf->GetTransform().WorldVersion();
+        change.apply();
+        EXPECT_NE(leaf->GetTransform().WorldVersion(), leafVersion) << change.name;
+        ExpectMatricesMatchWalk(change.name);
+    }
+}
+
+TEST_F(HierarchyCache, WorldVersionKeepsStillWhenNothingAboveChanged)
+{
+    GameObject* root = Create("Root");
+    GameObject* leaf = Create("Leaf", root);
+    GameObject* sibling = Create("Sibling", root);
+    root->GetTransform().SetLocalPosition(Vec3(1.0f, 0.0f, 0.0f));
+    leaf->GetTransform().LocalToWorldMatrix();
+    root->GetTransform().LocalToWorldMatrix();
+    unsigned leafVersion = leaf->GetTransform().WorldVersion();
+    unsigned rootVersion = root->GetTransform().WorldVersion();
+
+    root->GetTransform().SetLocalPosition(Vec3(1.0f, 0.0f, 0.0f));
+    sibling->GetTransform().SetLocalPosition(Vec3(0.0f, 7.0f, 0.0f));
+    leaf->SetActive(false);
+    EXPECT_EQ(leaf->GetTransform().WorldVersion(), leafVersion) << "same value, a sibling, the active flag";
+
+    leaf->GetTransform().SetLocalScale(Vec3(3.0f));
+    EXPECT_NE(leaf->GetTransform().WorldVersion(), leafVersion);
+    EXPECT_EQ(root->GetTransform().WorldVersion(), rootVersion) << "a child's change does not reach up";
+}
+
+TEST_F(HierarchyCache, ColliderBoxAndSplineLengthFollowTheParentAndTheirSettings)
+{
+    GameObject* root = Create("Root");
+    GameObject* holder = Create("Holder", root);
+    auto* box = holder->AddComponent<engine::Collider>();
+    auto* path = holder->AddComponent<engine::SplinePath>();
+    path->SetSmooth(false);
+    path->SetPoints({Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f)});
+
+    EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 0.5f);
+    EXPECT_FLOAT_EQ(path->Length(), 1.0f);
+
+    root->GetTransform().SetLocalScale(Vec3(4.0f));
+    EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 2.0f);
+    EXPECT_FLOAT_EQ(path->Length(), 4.0f);
+
+    root->GetTransform().SetLocalPosition(Vec3(10.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 12.0f);
+    EXPECT_FLOAT_EQ(path->Evaluate(1.0).x, 14.0f);
+
+    box->SetSize(Vec3(2.0f));
+    EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 14.0f);
+    box->SetShape(engine::ColliderShape::Sphere);
+    box->SetRadius(0.25f);
+    EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 11.0f);
+    box->SetCenter(Vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 15.0f);
+}

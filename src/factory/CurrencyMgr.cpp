@@ -5,6 +5,7 @@
 #include "core/Send.h"
 #include "engine/Log.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,10 @@ void CurrencyMgr::Init()
     std::optional<double> coin = NumberText::ParseDouble(stored);
     if (!coin) {
         engine::Log::Warning("Stored Coin text \"" + stored + "\" is not a number; starting with 0 coins");
+    } else if (!std::isfinite(*coin) || *coin < 0.0) {
+        // A total no play can reach: spending would never be refused, or never allowed.
+        engine::Log::Warning("Stored Coin text \"" + stored + "\" is not a coin total; starting with 0 coins");
+        coin.reset();
     }
     m_Coin = coin.value_or(0.0);
 }

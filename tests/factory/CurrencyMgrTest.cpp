@@ -88,6 +88,19 @@ TEST_F(Coins, UnparsableTextStartsAtZeroAndStaysUntilTheNextChange)
     EXPECT_EQ(LocalSave::GetString("Coin", ""), "4");
 }
 
+TEST_F(Coins, NegativeOrEndlessTotalsStartAtZeroAndStayUntilTheNextChange)
+{
+    for (const char* text : {"-1", "-2147483648", "-0.5", "inf", "1e309"}) {
+        m_log.Clear();
+        LocalSave::SetString("Coin", text);
+        CurrencyMgr::Instance().Init();
+        EXPECT_EQ(CurrencyMgr::Instance().Coin(), 0.0) << text;
+        ASSERT_EQ(m_log.Texts(engine::LogLevel::Warning).size(), 1u) << text;
+        EXPECT_NE(m_log.Texts(engine::LogLevel::Warning)[0].find(text), std::string::npos);
+        EXPECT_EQ(LocalSave::GetString("Coin", ""), text);
+    }
+}
+
 TEST_F(Coins, LargeWholeTotalsAreSavedAsDigitsAndLoadBack)
 {
     struct Case {

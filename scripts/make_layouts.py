@@ -157,8 +157,15 @@ def order_panel():
         node("btnUP", rect((220, 96), (0, -4), (0.5, 1.0), (0.5, 0.0)), image("tab"), {"type": "Button"}, children=[
             node("UP", rect((64, 64), (0, 6)), image("arrow", raycast=False))]),
         finger("imgUpFinger", (60, 20), (0.5, 1.0)),
-        finger("imgFinger", (0, -600), (0.5, 1.0)),
+        glide_finger("imgFinger", (0, -600), (0.5, 1.0)),
     ])
+
+
+def glide_finger(name, pos, anchor):
+    """A finger the code moves about: the tap animation runs on its picture, so the
+    node itself stays where the code puts it."""
+    picture = finger("img", (0, 0), active=True)
+    return node(name, rect((0, 0), pos, anchor), children=[picture], active=False)
 
 
 # ---------------------------------------------------------------- weapon tray
@@ -323,7 +330,7 @@ def order_card(index):
         label("txtCoin", "0", 44, (150, 0), (200, 64), BROWN, align="MiddleLeft"),
     ])
     accept = node("btnAccept", rect((230, 92), (325, -120)), image("btn_green"), {"type": "Button"}, children=[
-        label("Text", "ACCEPT", 40, (0, 3), (210, 80))])
+        label("Text", "ACCEPT", 40, (0, 3), (210, 80)), finger("Finger", (20, -20))])
     return node("Card%d" % index, rect((940, 360), (0, ORDER_CARD_Y[index])), image("popup_wide"), children=[
         node("buyers", rect((220, 220), (-330, 0)), image("buyers/1", raycast=False)),
         node("imgWeapon", rect((170, 170), (-110, 40)), image("order/Sword-2", raycast=False)),
@@ -411,7 +418,9 @@ def floor_line(index, kind):
                  node("imgCoin", rect((30, 30), (42, -102)), image("coin", raycast=False)),
                  node("txtPrice", rect((64, 36), (91, -102)), text("", 32, INK, "MiddleLeft"), children=[
                      label("txtNext", "", 24, (80, 0), (70, 36), NEXT_GREEN, align="MiddleLeft")])]
-    children += [price_button("btnBuild", "BUILD", True), price_button("btnUpgrade", "UPGRADE", False), lock]
+    build = price_button("btnBuild", "BUILD", True)
+    build["children"].append(finger("Finger", (20, -20)))
+    children += [build, price_button("btnUpgrade", "UPGRADE", False), lock]
     return line_node(kind, index, children)
 
 

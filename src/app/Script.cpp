@@ -17,7 +17,7 @@ const std::map<std::string_view, ScriptCommandType, std::less<>> COMMANDS = {
     {"move", ScriptCommandType::Move},     {"up", ScriptCommandType::Up},
     {"click", ScriptCommandType::Click},   {"drag", ScriptCommandType::Drag},
     {"screenshot", ScriptCommandType::Screenshot}, {"prefs", ScriptCommandType::Prefs},
-    {"log", ScriptCommandType::Log},
+    {"log", ScriptCommandType::Log},       {"shown", ScriptCommandType::Shown},
 };
 
 std::vector<std::string_view> Words(std::string_view line)
@@ -182,6 +182,10 @@ bool Script::ParseArguments(const std::vector<std::string_view>& words, std::str
         error = rest.empty() ? "log needs a text" : "";
         break;
     case ScriptCommandType::Prefs: error = words.size() == 1 ? "" : "prefs takes no arguments"; break;
+    case ScriptCommandType::Shown:
+        command.text = words.size() == 2 ? std::string(words[1]) : "";
+        error = words.size() == 2 ? "" : "shown needs one part of an object name";
+        break;
     }
     return error.empty();
 }

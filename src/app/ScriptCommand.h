@@ -5,7 +5,7 @@
 
 #include <string>
 
-enum class ScriptCommandType { Wait, Frames, Key, Down, Move, Up, Click, Drag, Screenshot, Prefs, Log };
+enum class ScriptCommandType { Wait, Frames, Key, Down, Move, Up, Click, Drag, Screenshot, Prefs, Log, Shown };
 
 struct ScriptCommand {
     ScriptCommandType type = ScriptCommandType::Frames;
@@ -17,7 +17,8 @@ struct ScriptCommand {
     long long frames = 0;
     /// Down, Move, Up: window pixels.
     engine::Vec2 point{0.0f};
-    /// Key: key name; Click, Drag: scene path; Screenshot: file; Log: marker text.
+    /// Key: key name; Click, Drag: scene path; Screenshot: file; Log: marker text;
+    /// Shown: the part of an object name to look for.
     std::string text;
     /// Drag: the scene path where the pointer is released.
     std::string target;

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -86,6 +87,24 @@ engine::GameObject* FindByPath(std::string_view path)
     return nullptr;
 }
 
+/// Appends the path of every object under `node` that is active in the scene and whose
+/// name holds `part`.
+void CollectShown(const engine::Transform& node, const std::string& path, std::string_view part,
+                  std::vector<std::string>& paths)
+{
+    for (const engine::Transform* child : node.Children()) {
+        const engine::GameObject& object = child->gameObject();
+        if (!object.ActiveInHierarchy()) {
+            continue;
+        }
+        const std::string childPath = path + "/" + object.Name();
+        if (object.Name().find(part) != std::string::npos) {
+            paths.push_back(childPath);
+        }
+        CollectShown(*child, childPath, part, paths);
+    }
+}
+
 } // namespace
 
 ScriptRunner::ScriptRunner(Script script, FrontEnd* frontEnd, std::ostream& out)
@@ -139,6 +158,7 @@ bool ScriptRunner::RunStep(const ScriptCommand& command)
     case ScriptCommandType::Screenshot: TakeScreenshot(command); return true;
     case ScriptCommandType::Prefs: PrintPrefs(); return true;
     case ScriptCommandType::Log: engine::Log::Info(command.text); return true;
+    case ScriptCommandType::Shown: PrintShown(command.text); return true;
     }
     m_framesLeft = 1;
     return true;
@@ -146,21 +166,27 @@ bool ScriptRunner::RunStep(const ScriptCommand& command)
 
 bool ScriptRunner::RunPointerStep(const ScriptCommand& command)
 {
-    // click: press, release. drag: press, move to the target, release there.
+    // click: press, release. drag: press, move to the target, release there. Both points are
+    // taken at the press, where the player sees them: picking an object up may move or
+    // re-parent what the paths name.
     const bool drag = command.type == ScriptCommandType::Drag;
     const int lastStep = drag ? 2 : 1;
-    const std::string& path = m_step == 0 || !drag ? command.text : command.target;
-    std::optional<engine::Vec2> centre = CentreOf(command, path);
-    if (!centre) {
-        return true;
+    if (m_step == 0) {
+        std::optional<engine::Vec2> from = CentreOf(command, command.text);
+        std::optional<engine::Vec2> to = drag ? CentreOf(command, command.target) : from;
+        if (!from || !to) {
+            return true;
+        }
+        m_pressPoint = *from;
+        m_releasePoint = *to;
     }
     engine::Input& input = engine::Engine::Instance().GetInput();
     if (m_step == 0) {
-        input.PointerDownAt(*centre);
+        input.PointerDownAt(m_pressPoint);
     } else if (m_step < lastStep) {
-        input.PointerMoveTo(*centre);
+        input.PointerMoveTo(m_releasePoint);
     } else {
-        input.PointerUpAt(*centre);
+        input.PointerUpAt(m_releasePoint);
     }
     m_framesLeft = 1;
     return m_step == lastStep;
@@ -193,5 +219,22 @@ void ScriptRunner::PrintPrefs()
     for (const engine::PreferenceEntry& entry : engine::Engine::Instance().Preferences().List()) {
         m_out << PreferenceText::Line(entry) << '\n';
     }
+    m_out.flush();
+}
+
+void ScriptRunner::PrintShown(const std::string& part)
+{
+    std::vector<std::string> paths;
+    for (const engine::Transform* root : engine::Engine::Instance().GetScene().Roots()) {
+        const engine::GameObject& object = root->gameObject();
+        if (object.ActiveInHierarchy()) {
+            CollectShown(*root, object.Name(), part, paths);
+        }
+    }
+    m_out << "shown " << part << ":";
+    for (size_t k = 0; k < paths.size(); ++k) {
+        m_out << (k == 0 ? " " : " | ") << paths[k];
+    }
+    m_out << '\n';
     m_out.flush();
 }

@@ -5,11 +5,14 @@
 // Each frame the loop calls BeforeFrame() (runs the commands that take no time, and sets
 // up the input of the coming frame), ticks the engine, then AfterFrame(). Input commands
 // take one frame each: `key`, `down`, `move`, `up` apply in the next frame; `click` is a
-// press frame and a release frame; `drag` is press, move and release frames. A `click` or
-// `drag` whose path finds no interface rectangle is an error: the script stops and Failed()
-// is true.
+// press frame and a release frame; `drag` is press, move and release frames, to the two
+// points its paths name at the press. A `click` or `drag` whose path finds no interface
+// rectangle is an error: the script stops and Failed() is true. A path part "name[N]" is
+// the N-th (from 0) of the siblings of that name. `shown` prints the active objects whose
+// names hold a word.
 
 #include "app/Script.h"
+#include "engine/VectorMath.h"
 
 #include <iosfwd>
 #include <optional>
@@ -33,6 +36,8 @@ private:
     bool RunPointerStep(const ScriptCommand& command);
     void TakeScreenshot(const ScriptCommand& command);
     void PrintPrefs();
+    /// One line: "shown PART:" and the paths of the active objects whose names hold PART.
+    void PrintShown(const std::string& part);
     /// The window pixel at the centre of the interface rectangle at `path`, or nothing
     /// (logged, script failed).
     std::optional<engine::Vec2> CentreOf(const ScriptCommand& command, const std::string& path);
@@ -46,4 +51,7 @@ private:
     long long m_framesLeft = 0;
     double m_secondsLeft = 0.0;
     bool m_failed = false;
+    /// Window pixels of the current click or drag, taken at its press.
+    engine::Vec2 m_pressPoint{0.0f};
+    engine::Vec2 m_releasePoint{0.0f};
 };

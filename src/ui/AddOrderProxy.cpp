@@ -165,6 +165,9 @@ void AddOrderProxy::isFinish(bool isGet)
     FactoryViewMgr& view = FactoryViewMgr::Instance();
     if (view.isOnTeach()) {
         view.SetIsOnTeach(false);
+        if (BattleWindow* main = BattleWindow::Instance()) {
+            main->ShowAddFinger();
+        }
     }
     coDelay = CoDelegator::Instance().StartCoroutine(PlayFXDelay(getCoin, m_orderSerial));
 }

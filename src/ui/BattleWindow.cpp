@@ -30,6 +30,7 @@
 #include "ui/OrderProxy.h"
 #include "ui/OrderValue.h"
 #include "ui/UpgradeWindow.h"
+#include "scene/FactoryViewMgr.h"
 #include "ui/WeaponShape.h"
 
 #include <algorithm>
@@ -147,6 +148,7 @@ void BattleWindow::InitCtrl()
     upgradeFinger = Util::GetChild(self, "Root/btnUpgrade/UpgradeFinger");
     InitTrayCtrl();
     InitRefOrder();
+    imgFinger = Util::GetChild(self, "Root/OrderBG/imgFinger");
 }
 
 void BattleWindow::InitMsg()
@@ -193,6 +195,9 @@ void BattleWindow::OnOpen()
     InitLevel();
     if (txtMoney != nullptr) {
         txtMoney->SetText(CoinText(CurrencyMgr::Instance().Coin(), true));
+    }
+    if (FactoryViewMgr::Instance().isOnTeach()) {
+        OpenTeachHints();
     }
     LogInter();
 }
@@ -326,7 +331,14 @@ void BattleWindow::OnUpgradeClick()
 void BattleWindow::Update()
 {
     TrayInput();
+    const bool teach = FactoryViewMgr::Instance().isOnTeach();
+    if (teach) {
+        DragHint();
+    }
     MoveOrderPanel();
+    if (teach) {
+        PanelHint();
+    }
     DropBack();
 }
 
@@ -616,8 +628,9 @@ void BattleWindow::Merge(engine::Transform* target, int level)
     }
     getWeapon = nullptr;
     // A merge ends the tutorial's drag hint.
-    if (engine::GameObject* finger = Util::GetChild(&gameObject(), "Root/OrderBG/imgFinger")) {
-        finger->SetActive(false);
+    isShowFinger = false;
+    if (imgFinger != nullptr) {
+        imgFinger->SetActive(false);
     }
 }
 
@@ -820,4 +833,121 @@ void BattleWindow::RecycleWeapon(const WeaponInfo& weaponInfo)
 bool BattleWindow::IsHeld(const WeaponInfo& weaponInfo) const
 {
     return getWeapon != nullptr && weaponInfo.trans == getWeapon;
+}
+
+// ---------------------------------------------------------------- tutorial hints
+
+namespace {
+
+void SetShown(engine::GameObject* object, bool shown)
+{
+    if (object != nullptr) {
+        object->SetActive(shown);
+    }
+}
+
+} // namespace
+
+void BattleWindow::OpenTeachHints()
+{
+    const int floors = FactoryViewMgr::Instance().GetGetCurrentFloorCount();
+    if (floors != 1) {
+        SetShown(upgradeFinger, floors == 0);
+        return;
+    }
+    // A tutorial order restored from the store: the panel finger and two more free swords,
+    // as when it was accepted.
+    if (SlotZeroHasOrder()) {
+        ShowUpFinger();
+    } else {
+        ShowAddFinger();
+    }
+}
+
+bool BattleWindow::SlotZeroHasOrder() const
+{
+    const std::unique_ptr<AddOrderProxy>* slot = orderDic.Find(0);
+    return slot != nullptr && (*slot)->refOrder != nullptr;
+}
+
+void BattleWindow::ShowAddFinger()
+{
+    if (std::unique_ptr<AddOrderProxy>* slot = orderDic.Find(0)) {
+        (*slot)->ShowFinger();
+    }
+}
+
+void BattleWindow::ShowUpFinger()
+{
+    if (!isUP && imgUpFinger != nullptr) {
+        if (btnUP != nullptr) {
+            imgUpFinger->GetTransform().SetPosition(btnUP->transform().Position());
+        }
+        imgUpFinger->SetActive(true);
+    }
+    coShowFingerDelay = CoDelegator::Instance().StartCoroutine(CoShowFingerDelay());
+}
+
+engine::Routine BattleWindow::CoShowFingerDelay()
+{
+    Send::SendMsg(SendType::GetWeapon, {FloorType::Sword, 0});
+    Send::SendMsg(SendType::GetWeapon, {FloorType::Sword, 0});
+    co_await engine::Wait(FINGER_DELAY);
+    for (const std::shared_ptr<WeaponInfo>& info : weaponList) {
+        if (fingerStartPos == nullptr) {
+            fingerStartPos = info->trans;
+            continue;
+        }
+        if (fingerMovePos == nullptr && info->trans != fingerStartPos) {
+            fingerMovePos = info->trans;
+        }
+        break;
+    }
+    // A sword merged or sent away meanwhile (or a full tray) leaves nothing to point at.
+    if (imgFinger == nullptr || fingerStartPos == nullptr || !InWeaponList(fingerStartPos)) {
+        co_return;
+    }
+    imgFinger->GetTransform().SetPosition(fingerStartPos->Position() + fingerOffset);
+    isShowFinger = true;
+}
+
+void BattleWindow::DragHint()
+{
+    if (imgFinger == nullptr) {
+        return;
+    }
+    engine::Transform& finger = imgFinger->GetTransform();
+    if (imgFinger->ActiveSelf() && fingerMovePos != nullptr) {
+        const engine::Vec3 position = finger.Position();
+        engine::Vec3 target = fingerMovePos->Position() + fingerOffset;
+        target.z = position.z;
+        if (engine::VectorMath::Distance(position, target) > FINGER_ARRIVED) {
+            const float factor = fingerMoveSpeed * engine::Engine::Instance().GetTime().DeltaTime();
+            finger.SetPosition(engine::VectorMath::Slerp(position, target, factor));
+        } else if (fingerStartPos != nullptr) {
+            engine::Vec3 start = fingerStartPos->Position() + fingerOffset;
+            start.z = position.z;
+            finger.SetPosition(start);
+        }
+    }
+    if (engine::Engine::Instance().GetInput().PointerDown() && isOnBattle) {
+        imgFinger->SetActive(false);
+    }
+    if (!isShowFinger) {
+        imgFinger->SetActive(false);
+    }
+}
+
+void BattleWindow::PanelHint()
+{
+    if (imgFinger == nullptr || orderRect == nullptr) {
+        return;
+    }
+    if (!isUP) {
+        imgFinger->SetActive(false);
+        return;
+    }
+    if (std::abs(orderRect->AnchoredPosition().y - upOffset.y) <= 0.1f && isShowFinger && SlotZeroHasOrder()) {
+        imgFinger->SetActive(true);
+    }
 }

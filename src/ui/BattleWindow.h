@@ -21,6 +21,12 @@
 // AddOrderProxy per child of the slot row and gives each its stored order, before the
 // level-ups, which refresh every slot. Each arrival and merge offers the tray to the slots
 // (FreshOrder); a completed order's leftovers are cleared on FinishCheck.
+//
+// The tutorial hints (while FactoryViewMgr::isOnTeach): the upgrade finger on a fresh
+// yard, slot 0's finger once the first floor stands, the panel finger after the tutorial
+// order is accepted, and the drag hint gliding from the first free sword to the second
+// while the panel is up. The two free swords come from CoShowFingerDelay. Paying the first
+// order ends the tutorial for good; from then on no hint rule runs.
 
 #include "core/OrderedMap.h"
 #include "core/Payload.h"
@@ -254,4 +260,44 @@ private:
     engine::Vec2 mousePos{0.0f};
     engine::Vec3 startPos{0.0f};
     bool isBack = false;
+
+    // ------------------------------------------------------------ tutorial hints
+public:
+    /// Seconds between the two free swords' arrival and placing the drag hint.
+    static constexpr float FINGER_DELAY = 1.5f;
+    /// The drag hint counts as arrived within this distance of its target.
+    static constexpr float FINGER_ARRIVED = 0.05f;
+
+    /// Slot 0's finger: points at its add button.
+    void ShowAddFinger();
+    /// The panel finger (when the panel is down), then the hint routine.
+    void ShowUpFinger();
+    /// Two free level-0 swords, then, 1.5 s later, the drag hint from the first to the second.
+    engine::Routine CoShowFingerDelay();
+
+    engine::RoutineHandle coShowFingerDelay = engine::NO_ROUTINE;
+    /// Weapons the drag hint runs between; set once per run (pooled objects live for the run).
+    engine::Transform* fingerStartPos = nullptr;
+    engine::Transform* fingerMovePos = nullptr;
+    /// Interpolation factor per second of the glide.
+    float fingerMoveSpeed = 2.5f;
+    /// The drag hint is placed and no merge has ended it yet.
+    bool isShowFinger = false;
+    /// From a weapon's origin (its bottom-left corner) to the middle of a sword's picture.
+    engine::Vec3 fingerOffset{54.0f, 129.6f, 0.0f};
+
+    engine::GameObject* UpgradeFinger() const { return upgradeFinger; }
+    engine::GameObject* UpFinger() const { return imgUpFinger; }
+    engine::GameObject* DragFinger() const { return imgFinger; }
+
+private:
+    /// The hints of a game opened while the tutorial is on.
+    void OpenTeachHints();
+    /// Glide, tap and end rules of the drag hint (before the panel moves).
+    void DragHint();
+    /// Shows the drag hint once the panel is up, hides it while the panel is down.
+    void PanelHint();
+    bool SlotZeroHasOrder() const;
+
+    engine::GameObject* imgFinger = nullptr;
 };

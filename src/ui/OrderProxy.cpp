@@ -139,5 +139,10 @@ void OrderProxy::OnAcceptClick()
     if (needNum > MOST_NUM) {
         board->SetIsGetMost(true);
     }
+    if (FactoryViewMgr::Instance().isOnTeach()) {
+        if (BattleWindow* main = BattleWindow::Instance()) {
+            main->ShowUpFinger();
+        }
+    }
     WindowMgr::Instance().CloseWindow<OrderWindow>();
 }

@@ -113,6 +113,17 @@ void OrderWindow::GetRandomOrder(int addIndex)
     if (txtEmpty != nullptr) {
         txtEmpty->SetActive(orderList.empty());
     }
+    ShowTeachFinger();
+}
+
+void OrderWindow::ShowTeachFinger()
+{
+    const bool teach = FactoryViewMgr::Instance().isOnTeach();
+    for (auto& [k, card] : orderDic) {
+        if (engine::GameObject* finger = Util::GetChild(card->itemGO, "btnAccept/Finger")) {
+            finger->SetActive(teach && k == 0);
+        }
+    }
 }
 
 void OrderWindow::CollectTeachOrder()

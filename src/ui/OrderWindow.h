@@ -68,6 +68,8 @@ private:
     void CollectTeachOrder();
     void CollectCandidates();
     void DealTeachOrder(int addIndex);
+    /// Tutorial finger on the first card's accept button; hidden on the other cards and after the tutorial.
+    void ShowTeachFinger();
     void DealCandidates(int addIndex);
 
     engine::Button* btnClose = nullptr;

@@ -86,6 +86,7 @@ UpgradeProxy::UpgradeProxy(engine::GameObject* line, int index) : itemGO(line), 
     imgWeapon = Util::GetChildControl<engine::Image>(line, "imgWeapon");
     imgNextWeapon = Util::GetChildControl<engine::Image>(line, "imgNextWeapon");
     imgWeaponChild = Util::GetChild(line, "imgWeapon/imgWeapon");
+    buildFinger = Util::GetChild(line, "btnBuild/Finger");
     InitMsg();
     InitStarList();
     factoryInfo = FactoryMgr::Instance().GetCurrentFactoryInfo();
@@ -312,12 +313,16 @@ void UpgradeProxy::FreshBtn()
         SetShown(btnBuild, true);
         SetShown(btnUpgrade, false);
         SetLabel(txtBuildCoin, std::to_string(m_needMoney));
-        SetShown(imgLock, FactoryViewMgr::Instance().GetGetCurrentFloorCount() < m_index);
+        const FactoryViewMgr& views = FactoryViewMgr::Instance();
+        const int floors = views.GetGetCurrentFloorCount();
+        SetShown(imgLock, floors < m_index);
+        SetShown(buildFinger, views.isOnTeach() && floors == 0 && m_index == 0);
         return;
     }
     SetShown(btnBuild, false);
     SetShown(btnUpgrade, true);
     SetShown(imgLock, false);
+    SetShown(buildFinger, false);
     SetLabel(txtUpgradeCoin, m_level >= MaxLevel() ? "Max" : std::to_string(m_needMoney));
     LightStars();
 }
@@ -398,8 +403,12 @@ void UpgradeProxy::OnBuildClick()
     }
     FactoryViewMgr& views = FactoryViewMgr::Instance();
     if (views.isOnTeach() && views.GetGetCurrentFloorCount() <= 1) {
+        BattleWindow* main = BattleWindow::Instance();
+        if (main != nullptr) {
+            main->ShowAddFinger();
+        }
         Send::SendMsg(SendType::OnOtherWindowClose);
-        if (BattleWindow* main = BattleWindow::Instance()) {
+        if (main != nullptr) {
             main->isOnBattle = true;
         }
         WindowMgr::Instance().CloseWindow<UpgradeWindow>();

@@ -114,6 +114,8 @@ private:
     engine::Image* imgWeapon = nullptr;
     engine::Image* imgNextWeapon = nullptr;
     engine::GameObject* imgWeaponChild = nullptr;
+    /// Tutorial finger on the build button: shown on the line to build first in a new yard.
+    engine::GameObject* buildFinger = nullptr;
     int m_needMoney = 0;
     std::vector<engine::Image*> m_starList;
     FactoryInfo* factoryInfo = nullptr;

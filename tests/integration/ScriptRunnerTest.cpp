@@ -190,3 +190,44 @@ TEST_F(ScriptRunnerTest, PrefsPrintsEveryKeyAndLogWritesItsText)
     EXPECT_TRUE(m_log.Contains("No window in a headless run: screenshot \"shot.png\" not taken"));
     EXPECT_FALSE(std::filesystem::exists("shot.png"));
 }
+
+/// Moves its object far away on the frame the pointer goes down (a picked-up weapon).
+struct MoveAwayOnPress : engine::Component {
+    void Update() override
+    {
+        if (engine::Engine::Instance().GetInput().PointerDown()) {
+            gameObject().GetComponent<engine::UIRect>()->SetAnchoredPosition(engine::Vec2(0.0f, 800.0f));
+        }
+    }
+};
+
+TEST_F(ScriptRunnerTest, ADragGoesToWhereItsTargetWasAtThePress)
+{
+    Control("From", Canvas(), engine::Vec2(-300.0f, 0.0f));
+    engine::GameObject* to = Control("To", Canvas(), engine::Vec2(300.0f, 0.0f));
+    const engine::Vec2 end = to->GetComponent<engine::UIRect>()->ScreenCenter();
+    to->AddComponent<MoveAwayOnPress>();
+    EXPECT_EQ(Play("drag Canvas/From Canvas/To\n"), 3);
+    const auto& f = m_inputLog->frames;
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[1].position, end);
+    EXPECT_EQ(f[2].position, end);
+    EXPECT_NE(to->GetComponent<engine::UIRect>()->ScreenCenter(), end);
+}
+
+TEST_F(ScriptRunnerTest, ShownListsTheActiveObjectsWhoseNamesHoldTheWord)
+{
+    engine::GameObject* panel = Control("Panel", Canvas(), engine::Vec2(0.0f));
+    Control("UpFinger", panel, engine::Vec2(0.0f));
+    Control("Finger", Canvas(), engine::Vec2(0.0f))->SetActive(false);
+    engine::GameObject* hidden = Control("Hidden", Canvas(), engine::Vec2(0.0f));
+    Control("imgFinger", hidden, engine::Vec2(0.0f));
+    hidden->SetActive(false);
+    EXPECT_EQ(Play("shown Finger\nshown Nothing\n"), 0);
+    EXPECT_EQ(m_out.str(), "shown Finger: Canvas/Panel/UpFinger\nshown Nothing:\n");
+
+    m_out.str("");
+    Control("Finger", Canvas(), engine::Vec2(0.0f));
+    Play("shown Finger\n");
+    EXPECT_EQ(m_out.str(), "shown Finger: Canvas/Panel/UpFinger | Canvas/Finger\n");
+}

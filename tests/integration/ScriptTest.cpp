@@ -65,6 +65,8 @@ TEST(Script, ABadLineIsAnErrorNamingTheFileAndLine)
         {"down 1", "down needs two numbers: X Y in window pixels"},
         {"up 1 y", "up needs two numbers: X Y in window pixels"},
         {"click", "click needs one scene path"},
+        {"shown", "shown needs one part of an object name"},
+        {"shown a b", "shown needs one part of an object name"},
         {"click A B", "click needs one scene path"},
         {"drag A", "drag needs two scene paths: from and to"},
         {"screenshot", "screenshot needs a file"},

@@ -170,7 +170,9 @@ TEST_F(OrderSlots, AStoredCountAtOrAboveTheQuantityIsHeldBelowIt)
 TEST_P(OrderSlotsTimed, AFullCounterPaysCoinsAndExperienceAndFreesTheSlot)
 {
     const float dt = GetParam();
-    StartWithOrders({{0, "101,3,16,114"}}, {.level = 1, .teach = true});
+    StartWithOrders({{0, "101,3,16,114"}}, {.level = 1});
+    // Switched on after the opening: a tutorial game reopened with an order gets free swords.
+    FactoryViewMgr::Instance().SetIsOnTeach(true);
     SlotProbe probe;
     probe.Listen();
     CurrencyMgr::Instance().SetCoin(10.0);

@@ -152,8 +152,8 @@ def effects():
            "children": [{"name": "Text", "components": [{"type": "TextMesh", "text": "+0", "color": GOLD, "size": 0.55}]},
                         part("Coin", "cylinder", GOLD, (0.35, 0.06, 0.35), (-0.65, 0, 0), rotation=(90, 0, 0))]})
     write("Particle", "DisappearFX", particle("DisappearFX", "#E8F4FF", 16, 0.12, 2.0, 0.5, 0, False, [0, 0, 0], False))
-    write("Particle", "SynFX", particle("SynFX", "#C77DFF", 8, 0.15, 0.4, 0.4, 0.4, True, [0, 0, 0], True,
-                                        {"children": [part("Core", "sphere", "#E9C6FF", (0.25, 0.25, 0.25))]}))
+    # Flies between interface positions: its sizes and speeds are canvas units.
+    write("Particle", "SynFX", particle("SynFX", "#C77DFF", 14, 34, 90, 0.4, 0.4, True, [0, 0, 0], True))
     write("Particle", "GetCoinFX", particle("GetCoinFX", GOLD, 24, 0.16, 2.5, 0.9, 0, False, [0, -3, 0], False))
     write("Particle", "GetEXPFX", particle("GetEXPFX", "#5CE1E6", 24, 0.14, 2.2, 0.9, 0, False, [0, 1, 0], False))
 

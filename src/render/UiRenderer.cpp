@@ -3,8 +3,10 @@
 #include "render/ShaderProgram.h"
 #include "render/SpriteCache.h"
 #include "render/TextCache.h"
+#include "render/UiParticles.h"
 
 #include "engine/Button.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/RectMask.h"
@@ -98,6 +100,7 @@ void UiRenderer::Draw(int drawableWidth, int drawableHeight)
         }
     }
     glDisable(GL_SCISSOR_TEST);
+    DrawParticles();
     glViewport(0, 0, drawableWidth, drawableHeight);
 }
 
@@ -216,6 +219,18 @@ void UiRenderer::DrawText(const engine::Text& text, const Placement& placement, 
     corner.y += row == 0 ? box.size.y - size.y : row == 1 ? (box.size.y - size.y) * 0.5f : 0.0f;
     AddRect(placement, Rect{corner, size}, Rect{Vec2(0.0f), Vec2(1.0f)}, color);
     Flush(texture->id);
+}
+
+void UiRenderer::DrawParticles()
+{
+    const Placement canvas{Mat4(1.0f), Rect{}};
+    for (const UiParticles::Square& square : UiParticles::Collect(engine::Engine::Instance().GetScene(), m_canvas)) {
+        const Vec2 half(square.size * 0.5f);
+        AddRect(canvas, Rect{square.centre - half, half * 2.0f}, Rect{Vec2(0.0f), Vec2(1.0f)}, square.color);
+    }
+    if (!m_vertices.empty()) {
+        Flush(m_sprites.Get("").id);
+    }
 }
 
 void UiRenderer::AddRect(const Placement& placement, const Rect& local, const Rect& uv, const Color& color)

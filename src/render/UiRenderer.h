@@ -3,7 +3,8 @@
 // order. Images show their sprite (or plain colour) with fill amount; texts are drawn
 // by SDL_ttf inside their rectangle; a pressed button darkens and shrinks a little, a
 // button that cannot be used is greyed; fade groups scale the alpha; a control under a
-// RectMask is clipped to the mask (scissor).
+// RectMask is clipped to the mask (scissor). Particles that live in the interface
+// (UiParticles) are drawn over all controls as plain squares.
 //
 // Life cycle: made once a GL context is current; Draw() every frame after the world;
 // Destroy() before the context goes away.
@@ -50,6 +51,7 @@ private:
     void DrawGraphic(const engine::Graphic& graphic);
     void DrawImage(const engine::Image& image, const Placement& placement, const engine::Color& color);
     void DrawText(const engine::Text& text, const Placement& placement, const engine::Color& color);
+    void DrawParticles();
     void AddRect(const Placement& placement, const engine::Rect& local, const engine::Rect& uv,
                  const engine::Color& color);
     void AddRadial(const Placement& placement, float fill, const engine::Color& color);

@@ -41,7 +41,8 @@ void FXMgr::PlayFX(const Payload& objs)
     coRecoveryFX = CoDelegator::Instance().StartCoroutine(COFXRecoveryDelay(effect));
 }
 
-void FXMgr::ShowSynFX(const std::string& fxName, engine::Vec3 from, engine::Vec3 to, std::function<void()> action)
+void FXMgr::ShowSynFX(const std::string& fxName, engine::Vec3 from, engine::Vec3 to, std::function<void()> action,
+                      engine::Transform* space)
 {
     (void)fxName;
     engine::GameObject* effect = TakeEffect("SynFX", from);
@@ -51,6 +52,9 @@ void FXMgr::ShowSynFX(const std::string& fxName, engine::Vec3 from, engine::Vec3
             action();
         }
         return;
+    }
+    if (space != nullptr) {
+        effect->GetTransform().SetParent(space);
     }
     synFX = effect->GetComponent<engine::ParticleSystem>();
     coSynMoveDelay = CoDelegator::Instance().StartCoroutine(CoSynMoveDelay(effect, to, std::move(action)));

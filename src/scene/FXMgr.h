@@ -19,6 +19,7 @@
 namespace engine {
 class GameObject;
 class ParticleSystem;
+class Transform;
 } // namespace engine
 
 class FXMgr : public Singleton<FXMgr> {
@@ -29,8 +30,10 @@ public:
     /// Bus handler: payload [string name, position]; "Coin" and "EXP" play a burst there.
     void PlayFX(const Payload& objs);
     /// Flies a "SynFX" effect from `from` to `to`, then runs `action` (may be empty); without
-    /// the effect's template the action runs at once.
-    void ShowSynFX(const std::string& fxName, engine::Vec3 from, engine::Vec3 to, std::function<void()> action);
+    /// the effect's template the action runs at once. With `space` (an interface root whose
+    /// positions `from` and `to` are) the effect flies under it, so it draws with the interface.
+    void ShowSynFX(const std::string& fxName, engine::Vec3 from, engine::Vec3 to, std::function<void()> action,
+                   engine::Transform* space = nullptr);
 
     engine::ParticleSystem* GetCoinFX() const { return getCoinFX; }
     engine::ParticleSystem* GetEXPFX() const { return getEXPFX; }

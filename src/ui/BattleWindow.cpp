@@ -761,11 +761,15 @@ engine::Routine BattleWindow::COGetMoveDelay(AddOrderProxy* slot, std::shared_pt
     const int serial = slot->OrderSerial();
     co_await engine::Wait(GET_MOVE_DELAY);
     const engine::Vec3 from = weaponInfo->trans != nullptr ? weaponInfo->trans->Position() : slot->Position();
-    FXMgr::Instance().ShowSynFX("Syn", from, slot->Position(), [slot, serial] {
-        if (slot->OrderSerial() == serial) {
-            slot->FreshNum(1);
-        }
-    });
+    const engine::UIRoot* space = slot->itemGO != nullptr ? engine::UIRoot::Of(slot->itemGO->GetTransform()) : nullptr;
+    FXMgr::Instance().ShowSynFX(
+        "Syn", from, slot->Position(),
+        [slot, serial] {
+            if (slot->OrderSerial() == serial) {
+                slot->FreshNum(1);
+            }
+        },
+        space != nullptr ? &space->transform() : nullptr);
     RecycleWeapon(*weaponInfo);
 }
 

@@ -2,6 +2,8 @@
 #include "core/Send.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
+#include "engine/UIRoot.h"
 #include "scene/FXMgr.h"
 #include "support/GameTest.h"
 
@@ -101,6 +103,32 @@ TEST_F(FXMgrTest, SynthesisFlightKeepsItsDistanceFromTheOrigin)
     EXPECT_TRUE(done);
 }
 
+
+class FXMgrFlightTest : public FXMgrTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(FXMgrFlightTest, AFlightBetweenInterfacePointsFliesUnderTheInterfaceRootAndLeavesItAfter)
+{
+    engine::GameObject* canvas = Eng().GetScene().CreateObject("Canvas");
+    canvas->AddComponent<engine::UIRoot>();
+    bool done = false;
+    FXMgr::Instance().ShowSynFX("Syn", {-300.0f, -800.0f, 0.0f}, {200.0f, 700.0f, 0.0f}, [&done] { done = true; },
+                                &canvas->GetTransform());
+    engine::GameObject& go = FXMgr::Instance().SynFX()->gameObject();
+    EXPECT_EQ(go.GetTransform().Parent(), &canvas->GetTransform());
+    EXPECT_EQ(go.GetTransform().Position(), glm::vec3(-300.0f, -800.0f, 0.0f));
+    Run(3, GetParam());
+    EXPECT_TRUE(go.ActiveSelf());
+    EXPECT_FALSE(FXMgr::Instance().SynFX()->Particles().empty()) << "the flight shows while it flies";
+    for (int frame = 0; frame < 600 && go.ActiveSelf(); ++frame) {
+        Run(1, GetParam());
+    }
+    EXPECT_FALSE(go.ActiveSelf());
+    EXPECT_EQ(go.GetTransform().Parent(), nullptr) << "a recovered effect no longer belongs to the interface";
+    RunSeconds(0.25f, GetParam());
+    EXPECT_TRUE(done);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, FXMgrFlightTest, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));
 
 /// Effects whose templates the assets root does not hold.
 class FXMgrWithoutEffects : public GameTest {

@@ -1,5 +1,6 @@
 #include "app/GameLoop.h"
 
+#include "app/Autoplayer.h"
 #include "app/FrontEnd.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
@@ -41,11 +42,17 @@ int GameLoop::Run()
         if (m_frontEnd != nullptr && !m_frontEnd->PumpEvents()) {
             break;
         }
+        if (m_autoplayer != nullptr) {
+            m_autoplayer->BeforeFrame();
+        }
         float delta = NextDelta();
         m_session.Tick(delta);
         ++m_frames;
         if (m_script != nullptr) {
             m_script->AfterFrame(engine::Engine::Instance().GetTime().DeltaTime());
+        }
+        if (m_autoplayer != nullptr) {
+            m_autoplayer->AfterFrame(engine::Engine::Instance().GetTime().DeltaTime());
         }
         if (m_frontEnd != nullptr) {
             m_frontEnd->Draw();

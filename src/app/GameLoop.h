@@ -12,6 +12,7 @@
 #include <chrono>
 #include <optional>
 
+class Autoplayer;
 class FrontEnd;
 class GameSession;
 class ScriptRunner;
@@ -31,6 +32,8 @@ public:
     /// 0 when the run ended normally, 1 when a script command failed.
     int Run();
     long long Frames() const { return m_frames; }
+    /// Lets `autoplayer` (null: none; it must outlive the loop) set up each frame's pointer.
+    void SetAutoplayer(Autoplayer* autoplayer) { m_autoplayer = autoplayer; }
 
 private:
     bool HasLimits() const;
@@ -43,6 +46,7 @@ private:
     GameSession& m_session;
     FrontEnd* m_frontEnd;
     ScriptRunner* m_script;
+    Autoplayer* m_autoplayer = nullptr;
     Settings m_settings;
     long long m_frames = 0;
     float m_realDelta;

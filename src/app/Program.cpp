@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/AppPaths.h"
+#include "app/Autoplayer.h"
 #include "app/FrontEnd.h"
 #include "app/GameLoop.h"
 #include "app/GameSession.h"
@@ -212,6 +213,9 @@ void Program::AddGameOptions(CLI::App& app, ProgramOptions& options)
     app.add_option("--seed", options.seed, "Seed of the game's random source")->type_name("N");
     app.add_option("--log", options.log, "Also write the log to FILE")->type_name("FILE");
     app.add_flag("--debug-keys", options.debugKeys, "Make the debug key live: A adds 500 experience");
+    app.add_flag("--autoplay", options.autoplay,
+                 "The game plays itself by taps and drags: at real speed in a window, as fast as it can headless "
+                 "with --frames or --seconds");
     app.add_option("--script", options.script, "Drive the game from the commands in FILE (listed below)")
         ->type_name("FILE");
     app.add_option("--screenshot", options.screenshot, "Save a PNG of the last frame to FILE (window runs only)")
@@ -321,6 +325,10 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
     }
     GameLoop loop(session, frontEnd.get(), runner ? &*runner : nullptr,
                   {options.frames, options.seconds, windowed ? options.dt : options.dt.value_or(HEADLESS_DELTA)});
+    std::optional<Autoplayer> autoplayer;
+    if (options.autoplay) {
+        loop.SetAutoplayer(&autoplayer.emplace());
+    }
     int code = loop.Run();
     if (!session.WriteUnsaved()) {
         err << "Progress of this run could not be saved to \"" << options.save

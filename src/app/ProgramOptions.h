@@ -27,6 +27,8 @@ struct ProgramOptions {
     /// Window size in pixels (--window WxH); used for this run only.
     int windowWidth = 540;
     int windowHeight = 960;
+    /// The game plays itself through pointer input (--autoplay).
+    bool autoplay = false;
     /// Set when the prefs subcommand was given (action non-empty).
     PrefsCommand::Arguments prefs;
 };

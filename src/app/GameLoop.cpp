@@ -4,6 +4,7 @@
 #include "app/FrontEnd.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
+#include "app/SimulationTimeline.h"
 #include "app/StopSignal.h"
 #include "engine/Engine.h"
 
@@ -53,6 +54,9 @@ int GameLoop::Run()
         }
         if (m_autoplayer != nullptr) {
             m_autoplayer->AfterFrame(engine::Engine::Instance().GetTime().DeltaTime());
+        }
+        if (m_timeline != nullptr) {
+            m_timeline->AfterFrame(engine::Engine::Instance().GetTime().GameTime());
         }
         if (m_frontEnd != nullptr) {
             m_frontEnd->Draw();

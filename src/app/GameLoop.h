@@ -14,6 +14,7 @@
 
 class Autoplayer;
 class FrontEnd;
+class SimulationTimeline;
 class GameSession;
 class ScriptRunner;
 
@@ -34,6 +35,8 @@ public:
     long long Frames() const { return m_frames; }
     /// Lets `autoplayer` (null: none; it must outlive the loop) set up each frame's pointer.
     void SetAutoplayer(Autoplayer* autoplayer) { m_autoplayer = autoplayer; }
+    /// Lets `timeline` (null: none; it must outlive the loop) look at the game after each frame.
+    void SetTimeline(SimulationTimeline* timeline) { m_timeline = timeline; }
 
 private:
     bool HasLimits() const;
@@ -47,6 +50,7 @@ private:
     FrontEnd* m_frontEnd;
     ScriptRunner* m_script;
     Autoplayer* m_autoplayer = nullptr;
+    SimulationTimeline* m_timeline = nullptr;
     Settings m_settings;
     long long m_frames = 0;
     float m_realDelta;

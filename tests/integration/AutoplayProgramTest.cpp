@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -59,6 +60,55 @@ TEST_P(AutoplayProgram, AFreshSaveGetsItsSwordFloorAndItsFirstOrderDone)
     EXPECT_GT(std::stod(prefs["Coin"]), 0.0);
     // A second order was taken after the tutorial's.
     EXPECT_FALSE(prefs["OrderId_0"].empty());
+}
+
+TEST_P(AutoplayProgram, ASimulationWritesTheSameTimelineForTheSameSeedAndFrameTime)
+{
+    ProgramTestFolder folder;
+    engine::LogCapture log;
+    std::vector<std::string> timelines;
+    for (const char* name : {"first.csv", "second.csv"}) {
+        const std::string csv = folder.File(name);
+        const auto [code, out] = RunProgram({"simulate", "--hours", "0.05", "--csv", csv, "--assets",
+                                             FORGEYARD_TEST_ASSET_DIR, "--dt", GetParam(), "--seed", "3"});
+        ASSERT_EQ(code, 0) << out;
+        timelines.push_back(ProgramTestFolder::Read(csv));
+    }
+    EXPECT_EQ(timelines[0], timelines[1]);
+    std::istringstream rows(timelines[0]);
+    std::string header;
+    std::getline(rows, header);
+    EXPECT_EQ(header, "minute,coins,level,floor_Sword,floor_Axe,floor_Shield,floor_Dagger,floor_Ring,mine,miners,"
+                      "minecar,furnace,orders_completed,weapons_sold,weapons_delivered");
+    std::vector<std::string> minutes;
+    for (std::string row; std::getline(rows, row);) {
+        minutes.push_back(row.substr(0, row.find(',')));
+        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 14) << row;
+    }
+    EXPECT_EQ(minutes, (std::vector<std::string>{"1", "2", "3"}));
+    // By the third minute the sword floor forges and the tutorial order is delivered.
+    std::istringstream last(timelines[0].substr(timelines[0].rfind("\n3,") + 1));
+    std::vector<std::string> fields;
+    for (std::string field; std::getline(last, field, ',');) {
+        fields.push_back(field);
+    }
+    ASSERT_EQ(fields.size(), 15U);
+    EXPECT_GE(std::stoi(fields[3]), 1);
+    EXPECT_GE(std::stoi(fields[12]), 1);
+    EXPECT_GE(std::stoi(fields[14]), 1);
+}
+
+TEST(AutoplayProgramOptions, ASimulationNeedsItsHoursAndTimeline)
+{
+    ProgramTestFolder folder;
+    EXPECT_EQ(RunProgram({"simulate", "--csv", folder.File("t.csv")}).first, 2);
+    EXPECT_EQ(RunProgram({"simulate", "--hours", "0", "--csv", folder.File("t.csv")}).first, 2);
+    EXPECT_EQ(RunProgram({"simulate", "--hours", "1"}).first, 2);
+    engine::LogCapture log;
+    EXPECT_EQ(RunProgram({"simulate", "--hours", "0.01", "--csv", folder.File("missing/t.csv"), "--assets",
+                          FORGEYARD_TEST_ASSET_DIR})
+                  .first,
+              2);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, AutoplayProgram, ::testing::Values("0.0166667", "0.0333333"));

@@ -11,5 +11,5 @@ out="${2:-$root/build/balance}"
 mkdir -p "$out"
 "$root/build/src/forgeyard" simulate --hours "$hours" --csv "$out/timeline.csv" --dt 0.0166667 --seed 1 \
     --log "$out/simulate.log" >/dev/null
-python3 "$root/scripts/plot_timeline.py" "$out/timeline.csv" "$out/timeline.png"
+/usr/bin/python3 "$root/scripts/plot_timeline.py" "$out/timeline.csv" "$out/timeline.png"
 echo "timeline: $out/timeline.csv, plot: $out/timeline.png"

@@ -431,16 +431,20 @@ bool Autoplayer::TryMerge()
     if (tray == nullptr) {
         return false;
     }
+    NoteRefusedMerge();
     std::vector<TrayWeapon> resting;
     std::vector<engine::Vec2> places;
+    std::vector<engine::GameObject*> objects;
     for (engine::Transform* child : tray->GetTransform().Children()) {
         auto seen = m_seen.find(&child->gameObject());
         std::optional<int> level = WeaponLevel(child->gameObject());
-        if (seen == m_seen.end() || seen->second.stillFrames < REST_FRAMES || !level) {
+        if (seen == m_seen.end() || seen->second.stillFrames < REST_FRAMES || !level ||
+            m_refused.contains(&child->gameObject())) {
             continue;
         }
         resting.push_back({WeaponType(child->gameObject().Name()), *level});
         places.push_back(seen->second.centre);
+        objects.push_back(&child->gameObject());
     }
     std::vector<OpenOrder> orders;
     if (engine::GameObject* row = Child(battle, "Root/OrderBG/imgOrderBG")) {
@@ -463,7 +467,22 @@ bool Autoplayer::TryMerge()
         return true;
     }
     Drag(from, to);
+    m_merging = std::make_pair(objects[pair->first], objects[pair->second]);
     return true;
+}
+
+void Autoplayer::NoteRefusedMerge()
+{
+    auto resting = [this](engine::GameObject* object) {
+        auto seen = m_seen.find(object);
+        return seen != m_seen.end() && seen->second.stillFrames >= REST_FRAMES;
+    };
+    if (m_merging && resting(m_merging->first) && resting(m_merging->second)) {
+        m_refused.insert(m_merging->first);
+        m_refused.insert(m_merging->second);
+    }
+    m_merging.reset();
+    std::erase_if(m_refused, [&resting](engine::GameObject* object) { return !resting(object); });
 }
 
 bool Autoplayer::TryFillSlot()

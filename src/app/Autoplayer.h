@@ -92,6 +92,9 @@ private:
     bool InUpgradeWindow();
     bool OnMainScreen();
     bool TryMerge();
+    /// Weapons of the last merge drag that both still rest where they were did not merge:
+    /// they are left alone until one of them moves.
+    void NoteRefusedMerge();
     bool TryFillSlot();
     bool TryOpenUpgrade();
     std::vector<PurchaseLine> ReadLines(engine::GameObject* content, std::vector<engine::GameObject*>& buttons);
@@ -104,6 +107,8 @@ private:
     double m_lookLeft = 0.0;
     std::map<engine::GameObject*, Seen> m_seen;
     std::set<std::string> m_built;
+    std::optional<std::pair<engine::GameObject*, engine::GameObject*>> m_merging;
+    std::set<engine::GameObject*> m_refused;
     /// The cheapest price of the last visit to the upgrade window; nothing before one.
     std::optional<double> m_cheapest;
     bool m_visited = false;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Plots a timeline of `forgeyard simulate` to a PNG and prints when the economy's
-milestones were reached: the second floor built, a floor at level 20, the fifth floor built.
+milestones were reached: each floor built after the first, and a floor at level 20.
 
 Usage: plot_timeline.py TIMELINE.csv PLOT.png
 """
@@ -35,6 +35,8 @@ def milestones(rows):
     floors = ["floor_" + name for name in FLOORS]
     return [("second floor built", first_minute(rows, lambda r: r["floor_Axe"] >= 1)),
             ("a floor at level 20", first_minute(rows, lambda r: max(r[f] for f in floors) >= 20)),
+            ("third floor built", first_minute(rows, lambda r: r["floor_Shield"] >= 1)),
+            ("fourth floor built", first_minute(rows, lambda r: r["floor_Dagger"] >= 1)),
             ("fifth floor built", first_minute(rows, lambda r: r["floor_Ring"] >= 1))]
 
 

@@ -21,6 +21,8 @@ constexpr double LOOK_TIME = 0.3;
 constexpr int REST_FRAMES = 4;
 constexpr float REST_PIXELS = 0.5f;
 constexpr int MAX_TRAY_LEVEL = 4;
+/// Game seconds a pair whose merge did not take is left alone.
+constexpr double REFUSAL_TIME = 10.0;
 /// One scroll drag moves the content by at most this share of the screen height.
 constexpr float SCROLL_SHARE = 0.25f;
 constexpr int DRAG_MOVES = 4;
@@ -229,6 +231,7 @@ void Autoplayer::BeforeFrame()
 
 void Autoplayer::AfterFrame(float gameDelta)
 {
+    m_clock += gameDelta;
     if (m_steps.empty()) {
         m_lookLeft -= gameDelta;
     }
@@ -478,11 +481,13 @@ void Autoplayer::NoteRefusedMerge()
         return seen != m_seen.end() && seen->second.stillFrames >= REST_FRAMES;
     };
     if (m_merging && resting(m_merging->first) && resting(m_merging->second)) {
-        m_refused.insert(m_merging->first);
-        m_refused.insert(m_merging->second);
+        m_refused[m_merging->first] = m_clock + REFUSAL_TIME;
+        m_refused[m_merging->second] = m_clock + REFUSAL_TIME;
     }
     m_merging.reset();
-    std::erase_if(m_refused, [&resting](engine::GameObject* object) { return !resting(object); });
+    std::erase_if(m_refused, [this, &resting](const auto& refused) {
+        return !resting(refused.first) || refused.second <= m_clock;
+    });
 }
 
 bool Autoplayer::TryFillSlot()

@@ -93,7 +93,8 @@ private:
     bool OnMainScreen();
     bool TryMerge();
     /// Weapons of the last merge drag that both still rest where they were did not merge:
-    /// they are left alone until one of them moves.
+    /// they are left alone for a while, or until one of them moves (a drag can also fail
+    /// because a window opened over the tray meanwhile).
     void NoteRefusedMerge();
     bool TryFillSlot();
     bool TryOpenUpgrade();
@@ -108,7 +109,9 @@ private:
     std::map<engine::GameObject*, Seen> m_seen;
     std::set<std::string> m_built;
     std::optional<std::pair<engine::GameObject*, engine::GameObject*>> m_merging;
-    std::set<engine::GameObject*> m_refused;
+    /// Refused weapons and the game time until which they are left alone.
+    std::map<engine::GameObject*, double> m_refused;
+    double m_clock = 0.0;
     /// The cheapest price of the last visit to the upgrade window; nothing before one.
     std::optional<double> m_cheapest;
     bool m_visited = false;

@@ -4,4 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh" "$root/build"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    exec "$root/build/src/forgeyard" --autoplay "$@"
+fi
 exec "$root/build/src/forgeyard" "$@"

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri
   locales
+  python3-matplotlib
 )
 
 missing=()

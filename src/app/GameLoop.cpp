@@ -1,8 +1,10 @@
 #include "app/GameLoop.h"
 
+#include "app/Autoplayer.h"
 #include "app/FrontEnd.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
+#include "app/SimulationTimeline.h"
 #include "app/StopSignal.h"
 #include "engine/Engine.h"
 
@@ -41,11 +43,20 @@ int GameLoop::Run()
         if (m_frontEnd != nullptr && !m_frontEnd->PumpEvents()) {
             break;
         }
+        if (m_autoplayer != nullptr) {
+            m_autoplayer->BeforeFrame();
+        }
         float delta = NextDelta();
         m_session.Tick(delta);
         ++m_frames;
         if (m_script != nullptr) {
             m_script->AfterFrame(engine::Engine::Instance().GetTime().DeltaTime());
+        }
+        if (m_autoplayer != nullptr) {
+            m_autoplayer->AfterFrame(engine::Engine::Instance().GetTime().DeltaTime());
+        }
+        if (m_timeline != nullptr) {
+            m_timeline->AfterFrame(engine::Engine::Instance().GetTime().GameTime());
         }
         if (m_frontEnd != nullptr) {
             m_frontEnd->Draw();

@@ -12,7 +12,9 @@
 #include <chrono>
 #include <optional>
 
+class Autoplayer;
 class FrontEnd;
+class SimulationTimeline;
 class GameSession;
 class ScriptRunner;
 
@@ -31,6 +33,10 @@ public:
     /// 0 when the run ended normally, 1 when a script command failed.
     int Run();
     long long Frames() const { return m_frames; }
+    /// Lets `autoplayer` (null: none; it must outlive the loop) set up each frame's pointer.
+    void SetAutoplayer(Autoplayer* autoplayer) { m_autoplayer = autoplayer; }
+    /// Lets `timeline` (null: none; it must outlive the loop) look at the game after each frame.
+    void SetTimeline(SimulationTimeline* timeline) { m_timeline = timeline; }
 
 private:
     bool HasLimits() const;
@@ -43,6 +49,8 @@ private:
     GameSession& m_session;
     FrontEnd* m_frontEnd;
     ScriptRunner* m_script;
+    Autoplayer* m_autoplayer = nullptr;
+    SimulationTimeline* m_timeline = nullptr;
     Settings m_settings;
     long long m_frames = 0;
     float m_realDelta;

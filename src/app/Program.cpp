@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/AppPaths.h"
+#include "app/Autoplayer.h"
 #include "app/FrontEnd.h"
 #include "app/GameLoop.h"
 #include "app/GameSession.h"
@@ -8,6 +9,7 @@
 #include "app/ProgramOptions.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/SimulationTimeline.h"
 #include "core/NumberText.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -21,6 +23,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -165,6 +168,7 @@ int Program::Run(int argc, char** argv, std::ostream& out, std::ostream& err, co
     CLI::App app("Forgeyard: an idle forge-factory game. Without options it opens the game window.", "forgeyard");
     AddGameOptions(app, options);
     AddPrefsCommand(app, options);
+    AddSimulateCommand(app, options);
     // After the subcommands, which would otherwise copy it into their own help.
     app.footer(SCRIPT_HELP);
     try {
@@ -181,7 +185,34 @@ int Program::Run(int argc, char** argv, std::ostream& out, std::ostream& err, co
         options.prefs.save = options.save;
         return PrefsCommand::Run(options.prefs, out, err);
     }
+    if (options.simulate) {
+        return Simulate(options, app.get_option("--save")->count() > 0, out, err);
+    }
     return Play(options, out, err, window);
+}
+
+void Program::AddSimulateCommand(CLI::App& app, ProgramOptions& options)
+{
+    CLI::App* simulate = app.add_subcommand(
+        "simulate", "Let the game play itself headless and write a timeline, one CSV row a game minute "
+                    "(the game's options such as --seed, --dt and --save may follow)");
+    simulate->fallthrough();
+    simulate->add_option("--hours", options.simulateHours, "Game hours to play")
+        ->type_name("H")
+        ->required()
+        ->check(NumberAbove(0.0, false));
+    simulate->add_option("--csv", options.csv, "Timeline file to write")->type_name("FILE")->required();
+    simulate->callback([&options] { options.simulate = true; });
+}
+
+int Program::Simulate(ProgramOptions options, bool saveGiven, std::ostream& out, std::ostream& err)
+{
+    options.headless = true;
+    options.autoplay = true;
+    options.memorySave = !saveGiven;
+    options.seconds = options.simulateHours * 3600.0;
+    options.seed = options.seed.value_or(1);
+    return Play(options, out, err, {});
 }
 
 void Program::AddGameOptions(CLI::App& app, ProgramOptions& options)
@@ -212,6 +243,9 @@ void Program::AddGameOptions(CLI::App& app, ProgramOptions& options)
     app.add_option("--seed", options.seed, "Seed of the game's random source")->type_name("N");
     app.add_option("--log", options.log, "Also write the log to FILE")->type_name("FILE");
     app.add_flag("--debug-keys", options.debugKeys, "Make the debug key live: A adds 500 experience");
+    app.add_flag("--autoplay", options.autoplay,
+                 "The game plays itself by taps and drags: at real speed in a window, as fast as it can headless "
+                 "with --frames or --seconds");
     app.add_option("--script", options.script, "Drive the game from the commands in FILE (listed below)")
         ->type_name("FILE");
     app.add_option("--screenshot", options.screenshot, "Save a PNG of the last frame to FILE (window runs only)")
@@ -296,6 +330,14 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
             return 2;
         }
     }
+    std::ofstream csv;
+    if (!options.csv.empty()) {
+        csv.open(options.csv, std::ios::binary | std::ios::trunc);
+        if (!csv) {
+            err << "Cannot write the timeline \"" << options.csv << "\"\n";
+            return 2;
+        }
+    }
     std::unique_ptr<engine::PreferenceStore> store = OpenStore(options, err);
     if (!store) {
         return 2;
@@ -321,7 +363,19 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
     }
     GameLoop loop(session, frontEnd.get(), runner ? &*runner : nullptr,
                   {options.frames, options.seconds, windowed ? options.dt : options.dt.value_or(HEADLESS_DELTA)});
+    std::optional<SimulationTimeline> timeline;
+    if (csv.is_open()) {
+        loop.SetTimeline(&timeline.emplace(csv));
+    }
+    std::optional<Autoplayer> autoplayer;
+    if (options.autoplay) {
+        loop.SetAutoplayer(&autoplayer.emplace());
+    }
     int code = loop.Run();
+    if (timeline && !csv.flush()) {
+        err << "The timeline \"" << options.csv << "\" could not be written completely\n";
+        code = 1;
+    }
     if (!session.WriteUnsaved()) {
         err << "Progress of this run could not be saved to \"" << options.save
             << "\": the save holds an earlier state (the log names the failed writes)\n";

@@ -24,5 +24,9 @@ public:
 private:
     static void AddGameOptions(CLI::App& app, ProgramOptions& options);
     static void AddPrefsCommand(CLI::App& app, ProgramOptions& options);
+    static void AddSimulateCommand(CLI::App& app, ProgramOptions& options);
+    /// The simulate subcommand's run: headless autoplay for its hours, on a memory save
+    /// unless --save was given, seed 1 unless --seed was.
+    static int Simulate(ProgramOptions options, bool saveGiven, std::ostream& out, std::ostream& err);
     static int Play(const ProgramOptions& options, std::ostream& out, std::ostream& err, const WindowFactory& window);
 };

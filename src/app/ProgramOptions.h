@@ -27,6 +27,12 @@ struct ProgramOptions {
     /// Window size in pixels (--window WxH); used for this run only.
     int windowWidth = 540;
     int windowHeight = 960;
+    /// The game plays itself through pointer input (--autoplay).
+    bool autoplay = false;
+    /// The simulate subcommand: its game hours and timeline file (empty: no timeline).
+    bool simulate = false;
+    double simulateHours = 0.0;
+    std::string csv;
     /// Set when the prefs subcommand was given (action non-empty).
     PrefsCommand::Arguments prefs;
 };

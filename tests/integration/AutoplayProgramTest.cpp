@@ -1,7 +1,6 @@
-#include "app/Program.h"
-
 #include "ProgramTestFolder.h"
 #include "engine/Log.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,14 +17,8 @@ namespace {
 std::pair<int, std::string> RunProgram(std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), "forgeyard");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = Program::Run(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str() + err.str()};
+    const ProgramRun run = ProgramRun::Of(std::move(arguments));
+    return {run.code, run.out + run.err};
 }
 
 /// The save's keys and values as `prefs list` prints them.

@@ -1,13 +1,13 @@
-#include "app/Program.h"
-
 #include "ProgramTestFolder.h"
 #include "engine/Log.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,15 +24,9 @@ std::string FirstPlayScript()
 std::pair<int, std::string> Play(std::vector<std::string> arguments, std::string& errors)
 {
     arguments.insert(arguments.begin(), {"forgeyard", "--headless", "--assets", FORGEYARD_TEST_ASSET_DIR});
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = Program::Run(static_cast<int>(argv.size()), argv.data(), out, err);
-    errors = err.str();
-    return {code, out.str()};
+    const ProgramRun run = ProgramRun::Of(std::move(arguments));
+    errors = run.err;
+    return {run.code, run.out};
 }
 
 /// The "shown Finger:" lines of the output, without their prefix, in order.

@@ -1,6 +1,5 @@
-#include "app/Program.h"
-
 #include "ProgramTestFolder.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,17 +21,11 @@ protected:
     static int Run(std::vector<std::string> arguments, std::string* output = nullptr)
     {
         arguments.insert(arguments.begin(), "forgeyard");
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        std::ostringstream out;
-        std::ostringstream err;
-        const int code = Program::Run(static_cast<int>(argv.size()), argv.data(), out, err);
+        const ProgramRun run = ProgramRun::Of(std::move(arguments));
         if (output != nullptr) {
-            *output = out.str();
+            *output = run.out;
         }
-        return code;
+        return run.code;
     }
     /// One map per "prefs" listing; the keys come in order, so a listing ends where they start over.
     static std::vector<Prefs> Listings(const std::string& output)

@@ -1,13 +1,12 @@
 // Numbers the prefs subcommand stores and shows: whole numbers as digits, never with an exponent.
 
-#include "app/Program.h"
-
 #include "ProgramTestFolder.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,15 +14,9 @@ namespace {
 int RunProgram(std::vector<std::string> arguments, std::string& out)
 {
     arguments.insert(arguments.begin(), "forgeyard");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    std::ostringstream outStream;
-    std::ostringstream errStream;
-    const int code = Program::Run(static_cast<int>(argv.size()), argv.data(), outStream, errStream);
-    out = outStream.str();
-    return code;
+    const ProgramRun run = ProgramRun::Of(std::move(arguments));
+    out = run.out;
+    return run.code;
 }
 
 } // namespace

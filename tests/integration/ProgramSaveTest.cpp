@@ -1,17 +1,15 @@
 // The program against saves in every state a player's machine can leave them in: odd paths,
 // damaged files, bad rows, a save another game holds, writes that fail during play.
 
-#include "app/Program.h"
-
 #include "ProgramTestFolder.h"
 #include "engine/Log.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <set>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -27,14 +25,8 @@ protected:
     static Result Run(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), "forgeyard");
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        std::ostringstream out;
-        std::ostringstream err;
-        int code = Program::Run(static_cast<int>(argv.size()), argv.data(), out, err);
-        return {code, out.str(), err.str()};
+        const ProgramRun run = ProgramRun::Of(std::move(arguments));
+        return {run.code, run.out, run.err};
     }
     /// One headless frame of the game on `save`, with any extra arguments.
     static Result PlayOn(const std::string& save, std::vector<std::string> extra = {})

@@ -1,15 +1,14 @@
 // The ad back end and the events file as the command line chooses them.
 
-#include "app/Program.h"
-
 #include "ProgramTestFolder.h"
 #include "engine/Log.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,14 +22,8 @@ struct Result {
 Result Play(std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), {"forgeyard", "--headless", "--memory-save", "--assets", FORGEYARD_TEST_ASSET_DIR});
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    std::ostringstream out;
-    std::ostringstream err;
-    int code = Program::Run(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, err.str()};
+    const ProgramRun run = ProgramRun::Of(std::move(arguments));
+    return {run.code, run.err};
 }
 
 TEST(ProgramServices, TheTestBackEndShowsAClosableInterstitialWhereTheNoneBackEndShowsNothing)

@@ -1,11 +1,9 @@
-#include "app/Program.h"
-
 #include "ProgramTestFolder.h"
 #include "engine/Log.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -22,14 +20,8 @@ protected:
     static Result Run(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), "forgeyard");
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        std::ostringstream out;
-        std::ostringstream err;
-        int code = Program::Run(static_cast<int>(argv.size()), argv.data(), out, err);
-        return {code, out.str(), err.str()};
+        const ProgramRun run = ProgramRun::Of(std::move(arguments));
+        return {run.code, run.out, run.err};
     }
     /// A headless game run on the shipped assets with the given extra arguments.
     static Result Play(std::vector<std::string> arguments)

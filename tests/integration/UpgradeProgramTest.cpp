@@ -1,12 +1,11 @@
-#include "app/Program.h"
-
 #include "ProgramTestFolder.h"
 #include "engine/Log.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,14 +17,8 @@ const char* const BUILD_LINES = "BuildScroll View/imgBuilding/Content/";
 std::pair<int, std::string> Play(std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), {"forgeyard", "--headless", "--assets", FORGEYARD_TEST_ASSET_DIR});
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = Program::Run(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str() + err.str()};
+    const ProgramRun run = ProgramRun::Of(std::move(arguments));
+    return {run.code, run.out + run.err};
 }
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }

@@ -424,8 +424,8 @@ def floor_line(index, kind):
     return line_node(kind, index, children)
 
 
-def building_line(index, spec):
-    kind, title, caption, stars = spec
+def building_line(index, entry):
+    kind, title, caption, stars = entry
     children = [node("imgFrame", rect((190, 190), (-340, 10)), image("pic_frame", raycast=False)),
                 node("imgIcon", rect((150, 150), (-340, 10)), image("icon_" + kind.lower(), raycast=False)),
                 label("txtName", title, 38 if len(title) < 12 else 34, (0, 92), (380, 50), BROWN, align="MiddleLeft"),
@@ -454,7 +454,7 @@ def upgrade_window():
     building = scroll_view("BuildScroll View", "imgBuilding",
                            [floor_line(i, kind) for i, kind in enumerate(FLOOR_LINES)], True)
     efficiency = scroll_view("EffScroll View", "imgEfficiency",
-                             [building_line(i, spec) for i, spec in enumerate(BUILDING_LINES)], False)
+                             [building_line(i, entry) for i, entry in enumerate(BUILDING_LINES)], False)
     background = node("background", rect((1000, 1560), (0, -60)), image("popup_tall"), children=[
         node("ribbon", rect((760, 150), (0, 740)), image("ribbon", raycast=False), children=[
             label("txtTitle", "UPGRADE", 60, (0, 6), (700, 90))]),

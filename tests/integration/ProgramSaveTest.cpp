@@ -16,17 +16,12 @@ namespace {
 
 class ProgramSaveTest : public ::testing::Test {
 protected:
-    struct Result {
-        int code;
-        std::string out;
-        std::string err;
-    };
+    using Result = ProgramRun;
 
     static Result Run(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), "forgeyard");
-        const ProgramRun run = ProgramRun::Of(std::move(arguments));
-        return {run.code, run.out, run.err};
+        return ProgramRun::Of(std::move(arguments));
     }
     /// One headless frame of the game on `save`, with any extra arguments.
     static Result PlayOn(const std::string& save, std::vector<std::string> extra = {})

@@ -10,18 +10,13 @@ namespace {
 
 class ProgramTest : public ::testing::Test {
 protected:
-    struct Result {
-        int code;
-        std::string out;
-        std::string err;
-    };
+    using Result = ProgramRun;
 
     /// Runs the program with `arguments` (the program name is added).
     static Result Run(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), "forgeyard");
-        const ProgramRun run = ProgramRun::Of(std::move(arguments));
-        return {run.code, run.out, run.err};
+        return ProgramRun::Of(std::move(arguments));
     }
     /// A headless game run on the shipped assets with the given extra arguments.
     static Result Play(std::vector<std::string> arguments)

@@ -5,6 +5,7 @@
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
 #include "app/SimulationTimeline.h"
+#include "app/SoakChecker.h"
 #include "app/StopSignal.h"
 #include "engine/Engine.h"
 
@@ -57,6 +58,9 @@ int GameLoop::Run()
         }
         if (m_timeline != nullptr) {
             m_timeline->AfterFrame(engine::Engine::Instance().GetTime().GameTime());
+        }
+        if (m_soak != nullptr) {
+            m_soak->AfterFrame(engine::Engine::Instance().GetTime().GameTime());
         }
         if (m_frontEnd != nullptr) {
             m_frontEnd->Draw();

@@ -15,6 +15,7 @@
 class Autoplayer;
 class FrontEnd;
 class SimulationTimeline;
+class SoakChecker;
 class GameSession;
 class ScriptRunner;
 
@@ -37,6 +38,8 @@ public:
     void SetAutoplayer(Autoplayer* autoplayer) { m_autoplayer = autoplayer; }
     /// Lets `timeline` (null: none; it must outlive the loop) look at the game after each frame.
     void SetTimeline(SimulationTimeline* timeline) { m_timeline = timeline; }
+    /// Lets `checker` (null: none; it must outlive the loop) check the game after each frame.
+    void SetSoakChecker(SoakChecker* checker) { m_soak = checker; }
 
 private:
     bool HasLimits() const;
@@ -51,6 +54,7 @@ private:
     ScriptRunner* m_script;
     Autoplayer* m_autoplayer = nullptr;
     SimulationTimeline* m_timeline = nullptr;
+    SoakChecker* m_soak = nullptr;
     Settings m_settings;
     long long m_frames = 0;
     float m_realDelta;

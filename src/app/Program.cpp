@@ -10,6 +10,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/SimulationTimeline.h"
+#include "app/SoakChecker.h"
 #include "core/NumberText.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -38,6 +39,8 @@ constexpr float HEADLESS_DELTA = 1.0f / 60.0f;
 constexpr double MAX_FIXED_DELTA = 1.0;
 /// The run ended, but changes could not be written to the save.
 constexpr int UNSAVED_EXIT_CODE = 3;
+/// simulate --soak: the soak checker found a fault (its log lines name it).
+constexpr int SOAK_FAULT_EXIT_CODE = 4;
 
 const char* SCRIPT_HELP = R"(Script files: one command a line; blank lines and lines starting with # are skipped.
   wait SECONDS      run frames until that much game time has passed
@@ -202,6 +205,9 @@ void Program::AddSimulateCommand(CLI::App& app, ProgramOptions& options)
         ->required()
         ->check(NumberAbove(0.0, false));
     simulate->add_option("--csv", options.csv, "Timeline file to write")->type_name("FILE")->required();
+    simulate->add_flag("--soak", options.soak,
+                       "Check the game every game second and log the memory every game hour; exit code 4 when a "
+                       "check fails");
     simulate->callback([&options] { options.simulate = true; });
 }
 
@@ -367,6 +373,10 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
     if (csv.is_open()) {
         loop.SetTimeline(&timeline.emplace(csv));
     }
+    std::optional<SoakChecker> soak;
+    if (options.soak && timeline) {
+        loop.SetSoakChecker(&soak.emplace(SoakChecker::DEFAULT_LIMITS, SoakChecker::LookAtGame(*timeline)));
+    }
     std::optional<Autoplayer> autoplayer;
     if (options.autoplay) {
         loop.SetAutoplayer(&autoplayer.emplace());
@@ -375,6 +385,10 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
     if (timeline && !csv.flush()) {
         err << "The timeline \"" << options.csv << "\" could not be written completely\n";
         code = 1;
+    }
+    if (soak) {
+        out << soak->Report() << '\n';
+        code = code == 0 && !soak->Clean() ? SOAK_FAULT_EXIT_CODE : code;
     }
     if (!session.WriteUnsaved()) {
         err << "Progress of this run could not be saved to \"" << options.save

@@ -3,7 +3,8 @@
 // plays the game (window or headless, optionally driven by a script).
 // Exit codes: 0 done, 1 a failure while running (window, script command), 2 bad command
 // line, script file or save file (reported on `err` before anything runs), 3 the run ended
-// but its progress could not be written to the save (said once on `err`).
+// but its progress could not be written to the save (said once on `err`), 4 the soak checker
+// of `simulate --soak` found a fault (its error lines name it).
 
 #include <functional>
 #include <iosfwd>

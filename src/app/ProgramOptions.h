@@ -33,6 +33,8 @@ struct ProgramOptions {
     bool simulate = false;
     double simulateHours = 0.0;
     std::string csv;
+    /// simulate --soak: a checker watches the run (see SoakChecker).
+    bool soak = false;
     /// Set when the prefs subcommand was given (action non-empty).
     PrefsCommand::Arguments prefs;
 };

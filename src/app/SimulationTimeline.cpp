@@ -87,6 +87,8 @@ void SimulationTimeline::AfterFrame(double gameTime)
     }
 }
 
+long long SimulationTimeline::WeaponsSold() const { return std::max(0LL, m_coinEffects - m_completed); }
+
 void SimulationTimeline::CountDeliveries()
 {
     for (int slot = 0; slot < SLOTS; ++slot) {
@@ -113,6 +115,6 @@ void SimulationTimeline::WriteRow(long long minute)
         m_out << ',' << StoredInt(std::string("Floor_") + floor, 0);
     }
     m_out << ',' << StoredInt("Mine", 1) << ',' << StoredInt("MinerLevel", 1) << ',' << StoredInt("Minecar", 1) << ','
-          << StoredInt("MeltingLevel", 1) << ',' << m_completed << ',' << std::max(0LL, m_coinEffects - m_completed)
+          << StoredInt("MeltingLevel", 1) << ',' << m_completed << ',' << WeaponsSold()
           << ',' << m_delivered << '\n';
 }

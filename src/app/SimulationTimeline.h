@@ -25,6 +25,9 @@ public:
 
     /// After each frame: counts deliveries and writes the rows of the minutes that have passed.
     void AfterFrame(double gameTime);
+    /// Running counts, as the next row would show them.
+    long long WeaponsSold() const;
+    long long WeaponsDelivered() const { return m_delivered; }
 
 private:
     static constexpr int SLOTS = 5;

@@ -78,3 +78,12 @@ size_t InstantiateMgr::IdleCount(const std::string& name) const
     const std::vector<engine::GameObject*>* list = ObjectPoolDic.Find(name);
     return list != nullptr ? list->size() : 0;
 }
+
+size_t InstantiateMgr::IdleTotal() const
+{
+    size_t total = 0;
+    for (const auto& [name, list] : ObjectPoolDic) {
+        total += list.size();
+    }
+    return total;
+}

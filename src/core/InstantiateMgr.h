@@ -29,6 +29,8 @@ public:
 
     engine::GameObject* PoolRoot() const { return poolTF; }
     size_t IdleCount(const std::string& name) const;
+    /// Idle objects of every template.
+    size_t IdleTotal() const;
 
     int Num = 2;
 

@@ -45,3 +45,12 @@ engine::GameObject* ObjectPool::Recycle(engine::GameObject* go, bool isResetPare
     go->SetActive(false);
     return go;
 }
+
+size_t ObjectPool::IdleTotal() const
+{
+    size_t total = 0;
+    for (const auto& [name, list] : poolDic) {
+        total += list.size();
+    }
+    return total;
+}

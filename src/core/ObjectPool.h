@@ -22,6 +22,8 @@ public:
     engine::GameObject* Get(std::string_view path, std::string_view name, engine::Transform* parent, bool isResetPos);
     /// Puts the copy back under its own name and deactivates it.
     engine::GameObject* Recycle(engine::GameObject* go, bool isResetParent);
+    /// Idle copies of every template.
+    size_t IdleTotal() const;
 
 private:
     OrderedMap<std::string, std::vector<engine::GameObject*>> poolDic;

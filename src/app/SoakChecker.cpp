@@ -125,6 +125,7 @@ void SoakChecker::AfterFrame(double gameTime)
 void SoakChecker::Check(const Sample& sample, double gameTime)
 {
     ++m_checks;
+    m_brokenThisLook.fill(false);
     CheckTray(sample, gameTime);
     CheckCoins(sample, gameTime);
     CheckStore(sample, gameTime);
@@ -259,7 +260,12 @@ void SoakChecker::CheckCount(Rule rule, size_t count, size_t limit, size_t& high
 
 void SoakChecker::Breached(Rule rule, double gameTime, const std::string& text)
 {
-    if (m_breachCounts[static_cast<size_t>(rule)]++ > 0) {
+    const size_t index = static_cast<size_t>(rule);
+    if (m_brokenThisLook[index]) {
+        return;
+    }
+    m_brokenThisLook[index] = true;
+    if (m_breachCounts[index]++ > 0) {
         return;
     }
     m_firstBreaches.push_back({rule, gameTime, text});

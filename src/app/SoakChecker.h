@@ -10,7 +10,7 @@
 //  - once a floor stands, some weapon is sold or delivered in every game minute;
 //  - routines, tweens, scene objects and idle pooled objects stay within their limits.
 // The first breach of each rule logs one error line naming the rule and the game time;
-// later breaches of that rule are only counted. Every game hour it logs the process's
+// later looks that find the rule broken are only counted. Every game hour it logs the process's
 // resident memory (VmRSS) and keeps it for the report at the end.
 
 #include "engine/PreferenceStore.h"
@@ -92,6 +92,7 @@ public:
 
     bool Clean() const { return m_firstBreaches.empty(); }
     const std::vector<Breach>& FirstBreaches() const { return m_firstBreaches; }
+    /// The looks that found the rule broken.
     long long BreachCount(Rule rule) const { return m_breachCounts[static_cast<size_t>(rule)]; }
     const std::vector<MemoryMark>& Memory() const { return m_memory; }
     const Counts& Highest() const { return m_highest; }
@@ -119,7 +120,9 @@ private:
     int m_nextHour = 1;
     long long m_checks = 0;
     std::vector<Breach> m_firstBreaches;
+    /// Looks in which each rule was broken, and whether it was in the current look.
     std::array<long long, RULE_COUNT> m_breachCounts{};
+    std::array<bool, RULE_COUNT> m_brokenThisLook{};
     std::vector<MemoryMark> m_memory;
     Counts m_highest;
     /// Since when each weapon off the list has been seen in the grid (held, so that its

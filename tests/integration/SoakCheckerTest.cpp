@@ -186,6 +186,19 @@ TEST(SoakChecker, LogsOneLinePerRuleAndCountsTheRest)
         << checker.Report();
 }
 
+TEST(SoakChecker, CountsALookThatBreaksARuleTwiceOnce)
+{
+    engine::LogCapture log;
+    SoakFixture fixture;
+    fixture.grid.SpawnPosDicInit();
+    SoakChecker checker = fixture.Checker();
+    for (int second = 1; second <= 3; ++second) {
+        checker.Check(fixture.Look(), second);
+    }
+    EXPECT_EQ(checker.BreachCount(Rule::TrayGrid), 3) << "both listed weapons lost their cells";
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), 1U);
+}
+
 class SoakCheckerFrames : public ::testing::TestWithParam<double> {
 protected:
     /// Runs the frames of GetParam() seconds after game time `from` up to `to`, calling

@@ -155,8 +155,9 @@ void SoakChecker::CheckTray(const Sample& sample, double gameTime)
         const WeaponShape& shape = WeaponShape::Of(weapon->floorType);
         if (!cover.block) {
             Breached(Rule::TrayGrid, gameTime,
-                   WeaponText(*weapon) + " in the weapon list covers " + std::to_string(cover.cells) + " cells of the grid, not its " +
-                       std::to_string(shape.columns) + " x " + std::to_string(shape.rows) + " block");
+                     WeaponText(*weapon) + " in the weapon list covers " + std::to_string(cover.cells) +
+                         " cells of the grid, not its " + std::to_string(shape.columns) + " x " +
+                         std::to_string(shape.rows) + " block");
         }
     }
     CheckStranded(*sample.grid, *sample.weapons, gameTime);

@@ -36,12 +36,15 @@ TEST_P(SoakProgram, ABadRowInTheSaveFailsTheRunWithItsOwnExitCode)
     ProgramTestFolder folder;
     engine::LogCapture log;
     const std::string save = folder.File("save.db");
-    ASSERT_EQ(RunProgram({"--headless", "--assets", FORGEYARD_TEST_ASSET_DIR, "--frames", "1", "--save", save}).code, 0);
+    const ProgramRun made =
+        RunProgram({"--headless", "--assets", FORGEYARD_TEST_ASSET_DIR, "--frames", "1", "--save", save});
+    ASSERT_EQ(made.code, 0) << made.err;
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES('GetMost', 'int', 'x');", nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
+    // A value that does not fit its kind: a bad row, which the game rewrites only when it
+    // next changes the key.
+    const char* badRow = "INSERT OR REPLACE INTO prefs VALUES('GetMost', 'int', 'x');";
+    ASSERT_EQ(sqlite3_exec(db, badRow, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
     const ProgramRun run = RunProgram({"simulate", "--hours", "0.01", "--csv", folder.File("t.csv"), "--soak",
                                        "--save", save, "--assets", FORGEYARD_TEST_ASSET_DIR, "--dt", GetParam()});

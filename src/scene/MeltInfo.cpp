@@ -106,7 +106,8 @@ void MeltInfo::ProduceIngot()
     SetNum(m_num - cost);
     static constexpr const char* INGOT_NAMES[] = {"Ingot1", "Ingot2"};
     const int k = engine::Engine::Instance().GetRandom().RangeInclusive(1, 2);
-    engine::GameObject* ingot = InstantiateMgr::Instance().GetFromObjectPool("Ore", INGOT_NAMES[k - 1], INGOT_POOL_RESERVE);
+    engine::GameObject* ingot =
+        InstantiateMgr::Instance().GetFromObjectPool("Ore", INGOT_NAMES[k - 1], INGOT_POOL_RESERVE);
     if (ingot == nullptr) {
         return;
     }

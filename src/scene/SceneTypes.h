@@ -25,5 +25,5 @@ inline constexpr std::array<std::string_view, 8> ROW_ORE_NAMES = {"Ore1", "Ore2"
                                                                   "Ore5", "Ore6", "Ore7", "Ore8"};
 /// Idle pieces an ore pool is filled to when it runs low. The kind of each piece is random,
 /// so the most pieces of one kind in use at once keeps creeping up (13 in an hour of the
-/// full factory); with this margin the pools reach their size in the first minutes.
+/// full factory); with this margin a pool gets its size at its first use and keeps it.
 inline constexpr size_t ROW_ORE_POOL_RESERVE = 16;

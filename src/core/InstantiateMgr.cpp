@@ -3,6 +3,8 @@
 #include "core/LocalAssetMgr.h"
 #include "core/Send.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr size_t CLONE_SUFFIX_LENGTH = 7; // "(Clone)"
@@ -28,28 +30,34 @@ engine::GameObject* InstantiateMgr::GetObject(std::string_view path, std::string
     return copy;
 }
 
-void InstantiateMgr::FillObjectPool(std::string_view path, std::string_view name)
+void InstantiateMgr::FillObjectPool(std::string_view path, std::string_view name, size_t count)
 {
-    std::vector<engine::GameObject*>& list = ObjectPoolDic.Insert(std::string(name), {});
-    for (int i = 0; i < Num; ++i) {
+    Pool& pool = ObjectPoolDic.Insert(std::string(name), {});
+    const size_t copies = count > 0 ? count : static_cast<size_t>(std::max(Num, 0));
+    for (size_t i = 0; i < copies; ++i) {
         engine::GameObject* copy = GetObject(path, name);
         if (copy == nullptr) {
             continue;
         }
-        list.push_back(copy);
+        ++pool.made;
+        pool.idle.push_back(copy);
         copy->GetTransform().SetParent(poolTF != nullptr ? &poolTF->GetTransform() : nullptr);
         copy->SetActive(false);
     }
+    // Room for every copy made, so returning them never grows the list.
+    pool.idle.reserve(pool.made);
 }
 
-engine::GameObject* InstantiateMgr::GetFromObjectPool(std::string_view path, std::string_view name)
+engine::GameObject* InstantiateMgr::GetFromObjectPool(std::string_view path, std::string_view name, size_t reserve)
 {
     const std::string key(name);
-    const std::vector<engine::GameObject*>* list = ObjectPoolDic.Find(key);
-    if (list == nullptr || list->size() <= 1) {
-        FillObjectPool(path, name);
+    const Pool* pool = ObjectPoolDic.Find(key);
+    if (pool == nullptr || pool->idle.size() <= 1) {
+        const size_t idle = pool != nullptr ? pool->idle.size() : 0;
+        const size_t added = static_cast<size_t>(std::max(Num, 0));
+        FillObjectPool(path, name, reserve > idle + added ? reserve - idle : added);
     }
-    std::vector<engine::GameObject*>& idle = *ObjectPoolDic.Find(key);
+    std::vector<engine::GameObject*>& idle = ObjectPoolDic.Find(key)->idle;
     if (idle.empty()) {
         return nullptr;
     }
@@ -64,19 +72,19 @@ void InstantiateMgr::RecoveryObject(engine::GameObject* go)
         return;
     }
     std::string poolName = go->Name().substr(0, go->Name().size() - CLONE_SUFFIX_LENGTH);
-    std::vector<engine::GameObject*>* list = ObjectPoolDic.Find(poolName);
-    if (list == nullptr) {
+    Pool* pool = ObjectPoolDic.Find(poolName);
+    if (pool == nullptr) {
         return;
     }
-    list->push_back(go);
+    pool->idle.push_back(go);
     go->GetTransform().SetParent(nullptr);
     go->SetActive(false);
 }
 
 size_t InstantiateMgr::IdleCount(const std::string& name) const
 {
-    const std::vector<engine::GameObject*>* list = ObjectPoolDic.Find(name);
-    return list != nullptr ? list->size() : 0;
+    const Pool* pool = ObjectPoolDic.Find(name);
+    return pool != nullptr ? pool->idle.size() : 0;
 }
 
 size_t InstantiateMgr::IdleTotal() const

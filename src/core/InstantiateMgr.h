@@ -21,9 +21,13 @@ public:
 
     /// A copy of "Prefab/<path>/<name>" at the origin, without a parent; null when missing.
     engine::GameObject* GetObject(std::string_view path, std::string_view name);
-    void FillObjectPool(std::string_view path, std::string_view name);
+    /// Adds `count` copies (Num when 0) to the pool of `name`.
+    void FillObjectPool(std::string_view path, std::string_view name, size_t count = 0);
     /// An idle object, inactive and parented wherever it was; the caller places and activates it.
-    engine::GameObject* GetFromObjectPool(std::string_view path, std::string_view name);
+    /// A pool that runs low is refilled to `reserve` idle copies, or by Num when that is fewer:
+    /// pools whose use peaks at random (ore and ingots of a random kind) then reach their
+    /// steady size on their first use instead of growing a little now and then all game long.
+    engine::GameObject* GetFromObjectPool(std::string_view path, std::string_view name, size_t reserve = 0);
     /// Returns a pooled copy (name ending in "(Clone)") to the end of its list.
     void RecoveryObject(engine::GameObject* go);
 
@@ -35,6 +39,12 @@ public:
     int Num = 2;
 
 private:
-    OrderedMap<std::string, std::vector<engine::GameObject*>> ObjectPoolDic;
+    struct Pool {
+        std::vector<engine::GameObject*> idle;
+        /// Copies made for this pool so far, idle or in use.
+        size_t made = 0;
+    };
+
+    OrderedMap<std::string, Pool> ObjectPoolDic;
     engine::GameObject* poolTF = nullptr;
 };

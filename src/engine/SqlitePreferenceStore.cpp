@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <system_error>
 
 namespace engine {
@@ -93,11 +94,35 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text)
     sqlite3_bind_text(statement, index, data, static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-std::string ColumnText(sqlite3_stmt* statement, int column)
+std::string_view ColumnView(sqlite3_stmt* statement, int column)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     int size = sqlite3_column_bytes(statement, column);
-    return text != nullptr ? std::string(text, static_cast<size_t>(size)) : std::string();
+    return text != nullptr ? std::string_view(text, static_cast<size_t>(size)) : std::string_view();
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) { return std::string(ColumnView(statement, column)); }
+
+/// The value at the statement's column 2 read as `kind`, or nothing when it does not fit
+/// that kind (or there is none).
+std::optional<PreferenceValue> FittingValue(sqlite3_stmt* statement, std::optional<PreferenceKind> kind)
+{
+    // The type must be read before any text conversion of the column changes it.
+    const int type = sqlite3_column_type(statement, 2);
+    if (kind == PreferenceKind::Int && type == SQLITE_INTEGER) {
+        sqlite3_int64 number = sqlite3_column_int64(statement, 2);
+        if (number >= INT_MIN && number <= INT_MAX) {
+            return static_cast<int>(number);
+        }
+    } else if (kind == PreferenceKind::Float && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+        double number = sqlite3_column_double(statement, 2);
+        if (std::isfinite(number) && std::abs(number) <= FLT_MAX) {
+            return static_cast<float>(number);
+        }
+    } else if (kind == PreferenceKind::String && type == SQLITE_TEXT) {
+        return ColumnText(statement, 2);
+    }
+    return std::nullopt;
 }
 
 /// The row at the statement's columns 0, 1, 2: key, kind, value. A value that does not fit
@@ -106,23 +131,8 @@ PreferenceEntry ReadRow(sqlite3_stmt* statement)
 {
     PreferenceEntry entry{ColumnText(statement, 0), 0};
     std::string kindText = ColumnText(statement, 1);
-    std::optional<PreferenceKind> kind = ParseKind(kindText);
-    // The type must be read before any text conversion of the column changes it.
-    const int type = sqlite3_column_type(statement, 2);
-    if (kind == PreferenceKind::Int && type == SQLITE_INTEGER) {
-        sqlite3_int64 number = sqlite3_column_int64(statement, 2);
-        if (number >= INT_MIN && number <= INT_MAX) {
-            entry.value = static_cast<int>(number);
-            return entry;
-        }
-    } else if (kind == PreferenceKind::Float && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-        double number = sqlite3_column_double(statement, 2);
-        if (std::isfinite(number) && std::abs(number) <= FLT_MAX) {
-            entry.value = static_cast<float>(number);
-            return entry;
-        }
-    } else if (kind == PreferenceKind::String && type == SQLITE_TEXT) {
-        entry.value = ColumnText(statement, 2);
+    if (std::optional<PreferenceValue> value = FittingValue(statement, ParseKind(kindText))) {
+        entry.value = std::move(*value);
         return entry;
     }
     entry.value = ColumnText(statement, 2);
@@ -363,7 +373,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenWritable(const std:
     }
     int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
-    int opened = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    // One thread uses a store: the connection needs no mutex of its own.
+    int opened = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
         std::string error = "Cannot open preference file \"" + path.string() + "\": " + sqlite3_errstr(opened);
         sqlite3_close(db);
@@ -624,15 +635,21 @@ bool SqlitePreferenceStore::WriteChanges(std::vector<Unsaved::iterator>& written
 
 bool SqlitePreferenceStore::Holds(std::string_view key, const std::optional<PreferenceValue>& value) const
 {
-    Rows rows = Lookup(key);
-    if (!rows.error.empty()) {
+    if (m_get == nullptr) {
+        return !value;
+    }
+    // Compared where SQLite holds the row: this runs for every change of every frame.
+    StatementUse use(m_get);
+    BindText(m_get, 1, key);
+    const int step = sqlite3_step(m_get);
+    if (step != SQLITE_ROW) {
+        return step == SQLITE_DONE && !value;
+    }
+    if (!value || ParseKind(ColumnView(m_get, 1)) != KindOf(*value)) {
         return false;
     }
-    if (!value || rows.entries.empty()) {
-        return !value && rows.entries.empty();
-    }
-    const PreferenceEntry& stored = rows.entries.front();
-    return !stored.Bad() && SameValue(stored.value, *value);
+    std::optional<PreferenceValue> stored = FittingValue(m_get, KindOf(*value));
+    return stored && SameValue(*stored, *value);
 }
 
 void SqlitePreferenceStore::Abandon()

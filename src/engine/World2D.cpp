@@ -73,12 +73,17 @@ int World2D::BodiesInWorld() const
 
 void World2D::Step(float deltaTime)
 {
-    SyncMembership();
+    const bool joinedOrLeft = SyncMembership();
     SyncFromObjects();
+    // A world where every body sleeps and none came or went stays as it is in a step: the
+    // step is skipped (a tray of settled weapons costs nothing).
+    const bool moves = joinedOrLeft || AnyAwake();
     m_accumulator += std::max(0.0f, deltaTime);
     m_lastSubsteps = 0;
     while (m_accumulator + STEP_TOLERANCE >= FIXED_STEP && m_lastSubsteps < MAX_SUBSTEPS) {
-        m_world->Step(FIXED_STEP, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+        if (moves) {
+            m_world->Step(FIXED_STEP, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+        }
         m_accumulator -= FIXED_STEP;
         ++m_lastSubsteps;
     }
@@ -87,17 +92,31 @@ void World2D::Step(float deltaTime)
     WriteBack();
 }
 
-void World2D::SyncMembership()
+bool World2D::SyncMembership()
 {
+    bool changed = false;
     for (Body2D* body : m_bodies) {
         const bool wanted = body->WantsWorld();
         if (body->InWorld() && (!wanted || body->Reactivated())) {
             body->Leave();
+            changed = true;
         }
         if (wanted && !body->InWorld()) {
             body->Enter(*m_world, m_unitsPerMetre);
+            changed = true;
         }
     }
+    return changed;
+}
+
+bool World2D::AnyAwake() const
+{
+    for (const b2Body* body = m_world->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (body->IsAwake()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void World2D::SyncFromObjects()

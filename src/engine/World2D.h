@@ -14,7 +14,8 @@
 //    moved, a script placed it) is put where its object now is, keeping its velocity;
 // 3. the world advances in fixed steps of FIXED_STEP (two at 1/30 s frames), at most
 //    MAX_SUBSTEPS per frame, the remainder carried to the next frame (dropped when the
-//    frame needed more than MAX_SUBSTEPS);
+//    frame needed more than MAX_SUBSTEPS); while every body sleeps and none came or went,
+//    Box2D is not called;
 // 4. moving bodies write their positions back to their objects.
 // Changing the world inside Box2D's callbacks is not possible: there are none here.
 
@@ -63,7 +64,9 @@ public:
     int LastSubsteps() const { return m_lastSubsteps; }
 
 private:
-    void SyncMembership();
+    /// Whether a body entered or left the world.
+    bool SyncMembership();
+    bool AnyAwake() const;
     void SyncFromObjects();
     void WriteBack();
 

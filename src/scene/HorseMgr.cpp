@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/SplineFollower.h"
 #include "engine/SplinePath.h"
+#include "factory/FactoryInfo.h"
 #include "scene/FactoryViewMgr.h"
 #include "scene/HorseInfo.h"
 #include "scene/TriggerProxy.h"
@@ -60,6 +61,9 @@ void HorseMgr::StartCart(engine::GameObject* cart)
     anim = cart->GetComponentInChildren<engine::Animator>(true);
     triggerProxy = Util::AddMissingComponent<TriggerProxy>(cart);
     triggerProxy->AddListener([this](engine::GameObject* other) { OnHorseTrigger(other); });
+    // One trigger a floor: room for all of them up front, so the cart's first visit of a
+    // late floor allocates nothing.
+    triggerList.reserve(static_cast<size_t>(FactoryInfo::MAX_FLOOR_COUNT));
     box = horse->Find("box");
     if (box != nullptr) {
         for (engine::Transform* child : box->Children()) {

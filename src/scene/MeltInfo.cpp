@@ -17,6 +17,14 @@
 #include <limits>
 #include <string>
 
+namespace {
+
+/// Idle ingots a pool is filled to when it runs low: the kind is random, so the most ingots
+/// of one kind in use at once keeps creeping up (15 in an hour of the full factory).
+constexpr size_t INGOT_POOL_RESERVE = 20;
+
+} // namespace
+
 MeltInfo::MeltInfo(engine::GameObject* itemGO_, MeltingInfo* meltingInfo_) : itemGO(itemGO_), meltingInfo(meltingInfo_)
 {
     if (engine::GameObject* spawn = Util::GetChild(itemGO, "SpawnPos")) {
@@ -98,7 +106,8 @@ void MeltInfo::ProduceIngot()
     SetNum(m_num - cost);
     static constexpr const char* INGOT_NAMES[] = {"Ingot1", "Ingot2"};
     const int k = engine::Engine::Instance().GetRandom().RangeInclusive(1, 2);
-    engine::GameObject* ingot = InstantiateMgr::Instance().GetFromObjectPool("Ore", INGOT_NAMES[k - 1]);
+    engine::GameObject* ingot =
+        InstantiateMgr::Instance().GetFromObjectPool("Ore", INGOT_NAMES[k - 1], INGOT_POOL_RESERVE);
     if (ingot == nullptr) {
         return;
     }

@@ -170,7 +170,8 @@ void Minecar::ThrowToFurnace()
 {
     const int kind = engine::Engine::Instance().GetRandom().RangeInclusive(1, static_cast<int>(ROW_ORE_NAMES.size()));
     engine::GameObject* ore =
-        InstantiateMgr::Instance().GetFromObjectPool(ROW_ORE_PATH, ROW_ORE_NAMES[static_cast<size_t>(kind - 1)]);
+        InstantiateMgr::Instance().GetFromObjectPool(ROW_ORE_PATH, ROW_ORE_NAMES[static_cast<size_t>(kind - 1)],
+                                                     ROW_ORE_POOL_RESERVE);
     FactoryView* view = tracmcarInfo->factoryView();
     if (ore == nullptr || view == nullptr) {
         return;

@@ -3,6 +3,7 @@
 // cheaply.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 /// One miner's state; the tunnel's state machine.
@@ -22,3 +23,7 @@ inline constexpr std::string_view ROW_ORE_PATH = "RowOre";
 /// Pool names of the raw ore pieces, "Ore" + 1 … 8.
 inline constexpr std::array<std::string_view, 8> ROW_ORE_NAMES = {"Ore1", "Ore2", "Ore3", "Ore4",
                                                                   "Ore5", "Ore6", "Ore7", "Ore8"};
+/// Idle pieces an ore pool is filled to when it runs low. The kind of each piece is random,
+/// so the most pieces of one kind in use at once keeps creeping up (13 in an hour of the
+/// full factory); with this margin a pool gets its size at its first use and keeps it.
+inline constexpr size_t ROW_ORE_POOL_RESERVE = 16;

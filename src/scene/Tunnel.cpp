@@ -229,7 +229,8 @@ void Tunnel::SendToTarget()
     engine::Engine& eng = engine::Engine::Instance();
     const int kind = eng.GetRandom().RangeInclusive(1, ORE_KINDS);
     engine::GameObject* ore =
-        InstantiateMgr::Instance().GetFromObjectPool(ROW_ORE_PATH, ROW_ORE_NAMES[static_cast<size_t>(kind - 1)]);
+        InstantiateMgr::Instance().GetFromObjectPool(ROW_ORE_PATH, ROW_ORE_NAMES[static_cast<size_t>(kind - 1)],
+                                                     ROW_ORE_POOL_RESERVE);
     if (ore != nullptr) {
         ore->GetTransform().SetPosition(m_gem != nullptr ? m_gem->Position() : m_miner->Position());
         ore->SetActive(true);

@@ -7,6 +7,7 @@
 #include "support/GameTest.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,4 +125,36 @@ TEST_F(Pool, MissingTemplateLogsAndYieldsNothing)
     EXPECT_TRUE(m_log.Contains("Failed Load_UIPrefab from Prefab/Ore/Ingot99"));
     EXPECT_EQ(Mgr().GetObject("Ore", "Ingot99"), nullptr);
     EXPECT_EQ(Mgr().IdleCount("Ingot99"), 0u);
+}
+
+TEST_F(Pool, AReservedPoolFillsToItsReserveAndStopsGrowingWhileFewerAreInUse)
+{
+    StartPlay();
+    constexpr size_t RESERVE = 6;
+    auto take = [this] { return Mgr().GetFromObjectPool(PATH, NAME, RESERVE); };
+    const size_t before = Objects();
+    std::vector<engine::GameObject*> inUse{take()};
+    ASSERT_NE(inUse.front(), nullptr);
+    EXPECT_EQ(Idle(), RESERVE - 1) << "filled to the reserve on the first take";
+    const size_t made = Objects() - before;
+
+    // Up to RESERVE - 1 in use at once, all returned and taken again, round after round.
+    for (int round = 0; round < 3; ++round) {
+        while (inUse.size() < RESERVE - 1) {
+            inUse.push_back(take());
+        }
+        for (engine::GameObject* go : inUse) {
+            Mgr().RecoveryObject(go);
+        }
+        inUse.assign(1, take());
+    }
+    EXPECT_EQ(Objects() - before, made) << "no copy made after the first fill";
+
+    while (inUse.size() < RESERVE - 1) {
+        inUse.push_back(take());
+    }
+    EXPECT_EQ(Idle(), 1u);
+    inUse.push_back(take());
+    EXPECT_EQ(Idle(), RESERVE - 1) << "running low refills to the reserve, not by two";
+    EXPECT_EQ(Objects() - before, made + made / RESERVE * (RESERVE - 1));
 }

@@ -128,4 +128,33 @@ TEST_P(World2DTest, AFrameLongerThanTheSubstepsAllowDoesNotCarryItsRestAlong)
     EXPECT_EQ(Eng().GetWorld2D().LastSubsteps(), dt() > 0.02f ? 2 : 1);
 }
 
+TEST_P(World2DTest, ASettledPileStaysPutAndMovesAgainWhenABodyArrivesIsMovedOrLeaves)
+{
+    engine::Body2D* box = Box(0.0f);
+    engine::Body2D* top = Box(150.0f);
+    RunSeconds(3.0f, dt());
+    const float boxAt = Y(box);
+    const float topAt = Y(top);
+    EXPECT_NEAR(topAt, 100.0f, 3.0f);
+    RunSeconds(1.0f, dt());
+    EXPECT_EQ(Y(box), boxAt) << "asleep";
+    EXPECT_EQ(Y(top), topAt);
+
+    engine::Body2D* dropped = MakeBody("Dropped", engine::Body2DType::Dynamic, {400.0f, 600.0f}, {100.0f, 100.0f});
+    RunSeconds(2.0f, dt());
+    EXPECT_NEAR(Y(dropped), 0.0f, 2.0f) << "a body arriving in a sleeping world falls";
+
+    top->transform().SetLocalPosition(engine::Vec3(-400.0f, 500.0f, 0.0f));
+    RunSeconds(2.0f, dt());
+    EXPECT_NEAR(Y(top), 0.0f, 2.0f) << "a sleeping body placed in the air falls";
+
+    engine::Body2D* onDropped = Box(0.0f);
+    onDropped->transform().SetLocalPosition(engine::Vec3(400.0f, 150.0f, 0.0f));
+    RunSeconds(3.0f, dt());
+    ASSERT_NEAR(Y(onDropped), 100.0f, 3.0f);
+    dropped->gameObject().SetActive(false);
+    RunSeconds(2.0f, dt());
+    EXPECT_NEAR(Y(onDropped), 0.0f, 2.0f) << "the body below left: the one on it falls";
+}
+
 INSTANTIATE_TEST_SUITE_P(FrameTimes, World2DTest, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));

@@ -90,8 +90,8 @@ size_t InstantiateMgr::IdleCount(const std::string& name) const
 size_t InstantiateMgr::IdleTotal() const
 {
     size_t total = 0;
-    for (const auto& [name, list] : ObjectPoolDic) {
-        total += list.size();
+    for (const auto& [name, pool] : ObjectPoolDic) {
+        total += pool.idle.size();
     }
     return total;
 }

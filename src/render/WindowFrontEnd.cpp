@@ -152,6 +152,11 @@ bool WindowFrontEnd::CreateResources()
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's animation frames are the display's frames; a swap interval of 0 would move
+// the loop onto timers that run as fast as they can.
+void WindowFrontEnd::ApplyVSync() {}
+#else
 void WindowFrontEnd::ApplyVSync()
 {
     const int wanted = engine::AppSettings::VSync() ? 1 : 0;
@@ -160,6 +165,7 @@ void WindowFrontEnd::ApplyVSync()
         m_vsync = wanted;
     }
 }
+#endif
 
 void WindowFrontEnd::ApplyScreenSleep()
 {

@@ -11,6 +11,17 @@
 #include <string>
 #include <system_error>
 
+namespace {
+
+// Tells the page that the save file changed, so it can copy it to lasting storage.
+EM_JS(void, NotifySaveCommitted, (), {
+    if (Module['onSaveCommitted']) {
+        Module['onSaveCommitted']();
+    }
+});
+
+} // namespace
+
 int WebGame::Start()
 {
     // The browser owns the game from here on: it lives until the page goes away.
@@ -34,6 +45,7 @@ int WebGame::Open()
         engine::Log::Error("web: " + opened.error);
         return 2;
     }
+    m_store = opened.store.get();
     m_session = std::make_unique<GameSession>(GameSession::Settings{ASSET_FOLDER, std::move(opened.store), {}, false});
     m_session->SetServices(AdBackend::None, nullptr);
     m_frontEnd = CreateWindowFrontEnd();
@@ -51,8 +63,18 @@ void WebGame::Frame(void* game)
     if (!self->m_frontEnd->FrameDue()) {
         return;
     }
-    if (!self->m_loop->Step()) {
+    const bool running = self->m_loop->Step();
+    self->ReportCommits();
+    if (!running) {
         self->Finish();
+    }
+}
+
+void WebGame::ReportCommits()
+{
+    if (m_store->Commits() != m_reportedCommits) {
+        m_reportedCommits = m_store->Commits();
+        NotifySaveCommitted();
     }
 }
 
@@ -62,6 +84,7 @@ void WebGame::Finish()
     if (!m_session->WriteUnsaved()) {
         engine::Log::Error(std::string("web: progress could not be saved to ") + SAVE_FILE);
     }
+    ReportCommits();
     m_frontEnd->Close();
     engine::Log::Info("Run ended after " + std::to_string(m_loop->Frames()) + " frames");
     engine::Log::Flush();

@@ -33,6 +33,9 @@ public:
 
     /// 0 when the run ended normally, 1 when a script command failed.
     int Run();
+    /// One frame of Run() (without its stop signal); false once the run is over. Loops that
+    /// the browser calls back run this instead of Run().
+    bool Step();
     long long Frames() const { return m_frames; }
     /// Lets `autoplayer` (null: none; it must outlive the loop) set up each frame's pointer.
     void SetAutoplayer(Autoplayer* autoplayer) { m_autoplayer = autoplayer; }
@@ -57,6 +60,7 @@ private:
     SoakChecker* m_soak = nullptr;
     Settings m_settings;
     long long m_frames = 0;
+    bool m_failed = false;
     float m_realDelta;
     std::chrono::steady_clock::time_point m_nextFrame;
 };

@@ -52,6 +52,60 @@ bool WindowFrontEnd::Open(const FrontEndOptions& options)
 
 bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
 {
+    if (!CreateWindowAndContext(options)) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+#ifdef __EMSCRIPTEN__
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+#else
+    SDL_GetWindowSize(m_window, &width, &height);
+#endif
+    engine::Engine::Instance().GetScreen().SetSize(width, height);
+    UpdatePixelScale();
+    ApplyVSync();
+    ApplyScreenSleep();
+    return true;
+}
+
+#ifdef __EMSCRIPTEN__
+bool WindowFrontEnd::CreateWindowAndContext(const FrontEndOptions& options)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The canvas's own antialiasing stands for MultisampleTarget: WebGL cannot blit a
+    // multisampled buffer onto a canvas without alpha. A browser without it draws plainly.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, MultisampleTarget::SAMPLES);
+    // Resizable with a page-sized canvas: SDL keeps the canvas at its CSS size times the
+    // device pixel ratio, through resizes and rotations.
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
+                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (m_window == nullptr) {
+        LogSdlError("cannot open the canvas");
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (m_context == nullptr) {
+        engine::Log::Info(std::string("render: no antialiased WebGL 2 context (") + SDL_GetError() +
+                          "); drawing without multisampling");
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        m_context = SDL_GL_CreateContext(m_window);
+    }
+    if (m_context == nullptr) {
+        LogSdlError("cannot create a WebGL 2 context");
+        return false;
+    }
+    return true;
+}
+#else
+bool WindowFrontEnd::CreateWindowAndContext(const FrontEndOptions& options)
+{
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -68,13 +122,21 @@ bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
         LogSdlError("cannot create an OpenGL 3.3 core context");
         return false;
     }
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(m_window, &width, &height);
-    engine::Engine::Instance().GetScreen().SetSize(width, height);
-    ApplyVSync();
-    ApplyScreenSleep();
     return true;
+}
+#endif
+
+void WindowFrontEnd::UpdatePixelScale()
+{
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(m_window, &drawableWidth, &drawableHeight);
+    if (windowWidth > 0 && drawableWidth > 0) {
+        m_events.SetPixelScale(static_cast<float>(drawableWidth) / static_cast<float>(windowWidth));
+    }
 }
 
 bool WindowFrontEnd::CreateResources()
@@ -101,6 +163,11 @@ bool WindowFrontEnd::CreateResources()
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's animation frames are the display's frames; a swap interval of 0 would move
+// the loop onto timers that run as fast as they can.
+void WindowFrontEnd::ApplyVSync() {}
+#else
 void WindowFrontEnd::ApplyVSync()
 {
     const int wanted = engine::AppSettings::VSync() ? 1 : 0;
@@ -109,6 +176,7 @@ void WindowFrontEnd::ApplyVSync()
         m_vsync = wanted;
     }
 }
+#endif
 
 void WindowFrontEnd::ApplyScreenSleep()
 {
@@ -126,6 +194,7 @@ void WindowFrontEnd::ApplyScreenSleep()
 
 bool WindowFrontEnd::PumpEvents()
 {
+    UpdatePixelScale();
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event) != 0) {
@@ -139,7 +208,11 @@ void WindowFrontEnd::Render()
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(m_window, &width, &height);
+#ifdef __EMSCRIPTEN__
+    const bool multisampled = false;
+#else
     const bool multisampled = m_multisample.Begin(width, height);
+#endif
     glViewport(0, 0, width, height);
     glClearColor(CLEAR_RED, CLEAR_GREEN, CLEAR_BLUE, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -165,7 +238,13 @@ void WindowFrontEnd::Draw()
     m_drawn = true;
 }
 
+#ifdef __EMSCRIPTEN__
+double WindowFrontEnd::WaitForNextFrame() { return m_pacer.Advance(FramePacer::Clock::now()); }
+#else
 double WindowFrontEnd::WaitForNextFrame() { return m_pacer.Wait(); }
+#endif
+
+bool WindowFrontEnd::FrameDue() const { return m_pacer.Due(FramePacer::Clock::now()); }
 
 bool WindowFrontEnd::Screenshot(const std::filesystem::path& file)
 {

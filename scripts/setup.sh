@@ -13,6 +13,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   locales
   python3-matplotlib
+  chromium
 )
 
 missing=()

@@ -1,0 +1,88 @@
+// Browser smoke test of the web build: the game loads and draws at a phone's size, a new
+// player builds the sword floor by touch, and the floor is still there after a reload.
+// Usage: node smoke.mjs BUILD_WEB_DIR [SCREENSHOT.png]
+import fs from "node:fs";
+import { decodePng, largestColourShare, launch, phonePage, preference, saveCopied, serve, tap, TestFailure,
+         until, waitForGame } from "./lib.mjs";
+
+const TIME_LIMIT_MS = 240000;
+const LOAD_MS = 90000;
+const UPGRADE = "UIRoot2D(Clone)/NormalCanvas/Win_BattleWindow/Root/btnUpgrade";
+const BUILD_SWORD =
+  "UIRoot2D(Clone)/ModalCanvas/Win_UpgradeWindow/Root/background/BuildScroll View/imgBuilding/Content/Sword/btnBuild";
+
+const root = process.argv[2];
+const shotFile = process.argv[3];
+if (!root || !fs.existsSync(`${root}/index.html`)) {
+  console.error(`usage: node smoke.mjs BUILD_WEB_DIR [SCREENSHOT.png] (no index.html in "${root}")`);
+  process.exit(2);
+}
+
+const results = [];
+function check(name, ok, detail) {
+  results.push(ok);
+  console.log(`${ok ? "ok" : "FAILED"}: ${name}${detail ? ` (${detail})` : ""}`);
+  if (!ok) {
+    const failure = new TestFailure(`${name}: ${detail}`);
+    failure.reported = true;
+    throw failure;
+  }
+}
+
+async function run(server, browser, log) {
+  const { page, log: pageLog } = await phonePage(browser, 540, 1170);
+  log.push(pageLog);
+  await page.goto(server.url, { waitUntil: "load", timeout: LOAD_MS });
+  const firstFrameMs = await waitForGame(page, LOAD_MS);
+  check("the game draws its first frame", true, `${Math.round(firstFrameMs)} ms after opening the page`);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+
+  const shot = await page.screenshot({ type: "png" });
+  if (shotFile) {
+    fs.writeFileSync(shotFile, shot);
+  }
+  const { share, colours } = largestColourShare(decodePng(Buffer.from(shot)));
+  check("the screenshot is not blank", share < 0.9,
+        `${colours} colours, the most common covers ${(100 * share).toFixed(1)} % of the screen`);
+
+  check("a new save has no sword floor", (await preference(page, "Floor_Sword")) !== "1",
+        `Floor_Sword is ${await preference(page, "Floor_Sword")}`);
+  await tap(page, UPGRADE);
+  await tap(page, BUILD_SWORD);
+  await until("Floor_Sword becomes 1 after the build tap", async () => (await preference(page, "Floor_Sword")) === "1",
+              10000);
+  check("the tapped build button built the sword floor", true, "Floor_Sword 1");
+  await saveCopied(page, 10000);
+
+  await page.reload({ waitUntil: "load", timeout: LOAD_MS });
+  await waitForGame(page, LOAD_MS);
+  const restored = await preference(page, "Floor_Sword");
+  check("the reloaded page finds the sword floor in its restored save", restored === "1", `Floor_Sword is ${restored}`);
+}
+
+const server = await serve(root);
+const browser = await launch();
+const log = [];
+let code = 0;
+const limit = setTimeout(() => {
+  console.error(`FAILED: the smoke test took longer than ${TIME_LIMIT_MS / 1000} s`);
+  process.exit(1);
+}, TIME_LIMIT_MS);
+try {
+  await run(server, browser, log);
+} catch (error) {
+  code = 1;
+  if (!error.reported) {
+    console.log(`FAILED: ${error instanceof TestFailure ? error.message : error.stack || error}`);
+    results.push(false);
+  }
+  const lines = log.flat();
+  console.log("last lines of the page's console:\n  " + lines.slice(-25).join("\n  "));
+} finally {
+  clearTimeout(limit);
+  await browser.close();
+  await server.close();
+}
+const passed = results.filter(Boolean).length;
+console.log(`web: ${passed} passed, ${results.length - passed} failed`);
+process.exit(code);

@@ -9,7 +9,8 @@ out="${1:?usage: stage-web-page.sh BUILD_WEB_DIR}"
 
 cp "$root/web/manifest.webmanifest" "$root/web/icon-192.png" "$root/web/icon-512.png" "$out/"
 rm -f "$out/sw.js"
-mapfile -t files < <(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name '*.gz' ! -name '*.br' \
+mapfile -t files < <(cd "$out" && find . -maxdepth 1 -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.data' \
+  -o -name '*.webmanifest' -o -name '*.png' \) ! -name sw.js \
   -printf '%f\n' | LC_ALL=C sort)
 stamp="$(cd "$out" && cat -- "${files[@]}" "$root/web/sw.js" | sha256sum | cut -c1-16)"
 list="$(printf '"%s", ' "${files[@]}")"

@@ -13,7 +13,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   locales
   python3-matplotlib
-  chromium
+  emscripten dpkg-dev chromium
 )
 
 missing=()

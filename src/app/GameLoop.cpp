@@ -30,42 +30,48 @@ GameLoop::GameLoop(GameSession& session, FrontEnd* frontEnd, ScriptRunner* scrip
 int GameLoop::Run()
 {
     StopSignal stop;
-    while (!StopSignal::Requested()) {
-        bool scriptRunning = m_script != nullptr && m_script->BeforeFrame();
-        if (m_script != nullptr && m_script->Failed()) {
-            return 1;
-        }
-        // The frame and second limits end the run even in the middle of a script; without
-        // them the end of the script ends it.
-        if (LimitsReached() || (m_script != nullptr && !scriptRunning && !HasLimits())) {
-            break;
-        }
-        if (m_frontEnd != nullptr && !m_frontEnd->PumpEvents()) {
-            break;
-        }
-        if (m_autoplayer != nullptr) {
-            m_autoplayer->BeforeFrame();
-        }
-        float delta = NextDelta();
-        m_session.Tick(delta);
-        ++m_frames;
-        if (m_script != nullptr) {
-            m_script->AfterFrame(engine::Engine::Instance().GetTime().DeltaTime());
-        }
-        if (m_autoplayer != nullptr) {
-            m_autoplayer->AfterFrame(engine::Engine::Instance().GetTime().DeltaTime());
-        }
-        if (m_timeline != nullptr) {
-            m_timeline->AfterFrame(engine::Engine::Instance().GetTime().GameTime());
-        }
-        if (m_frontEnd != nullptr) {
-            m_frontEnd->Draw();
-            m_realDelta = std::clamp(static_cast<float>(m_frontEnd->WaitForNextFrame()), 0.0f, MAX_REAL_DELTA);
-        } else if (IsOpenEndedHeadless()) {
-            PaceToRealTime(delta);
-        }
+    while (!StopSignal::Requested() && Step()) {
     }
-    return 0;
+    return m_failed ? 1 : 0;
+}
+
+bool GameLoop::Step()
+{
+    bool scriptRunning = m_script != nullptr && m_script->BeforeFrame();
+    if (m_script != nullptr && m_script->Failed()) {
+        m_failed = true;
+        return false;
+    }
+    // The frame and second limits end the run even in the middle of a script; without
+    // them the end of the script ends it.
+    if (LimitsReached() || (m_script != nullptr && !scriptRunning && !HasLimits())) {
+        return false;
+    }
+    if (m_frontEnd != nullptr && !m_frontEnd->PumpEvents()) {
+        return false;
+    }
+    if (m_autoplayer != nullptr) {
+        m_autoplayer->BeforeFrame();
+    }
+    float delta = NextDelta();
+    m_session.Tick(delta);
+    ++m_frames;
+    if (m_script != nullptr) {
+        m_script->AfterFrame(engine::Engine::Instance().GetTime().DeltaTime());
+    }
+    if (m_autoplayer != nullptr) {
+        m_autoplayer->AfterFrame(engine::Engine::Instance().GetTime().DeltaTime());
+    }
+    if (m_timeline != nullptr) {
+        m_timeline->AfterFrame(engine::Engine::Instance().GetTime().GameTime());
+    }
+    if (m_frontEnd != nullptr) {
+        m_frontEnd->Draw();
+        m_realDelta = std::clamp(static_cast<float>(m_frontEnd->WaitForNextFrame()), 0.0f, MAX_REAL_DELTA);
+    } else if (IsOpenEndedHeadless()) {
+        PaceToRealTime(delta);
+    }
+    return true;
 }
 
 bool GameLoop::IsOpenEndedHeadless() const

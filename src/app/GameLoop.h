@@ -32,6 +32,11 @@ public:
 
     /// 0 when the run ended normally, 1 when a script command failed.
     int Run();
+    /// One frame of Run() (without its stop signal); false once the run is over. Loops that
+    /// the browser calls back run this instead of Run().
+    bool Step();
+    /// Whether a script command failed.
+    bool Failed() const { return m_failed; }
     long long Frames() const { return m_frames; }
     /// Lets `autoplayer` (null: none; it must outlive the loop) set up each frame's pointer.
     void SetAutoplayer(Autoplayer* autoplayer) { m_autoplayer = autoplayer; }
@@ -53,6 +58,7 @@ private:
     SimulationTimeline* m_timeline = nullptr;
     Settings m_settings;
     long long m_frames = 0;
+    bool m_failed = false;
     float m_realDelta;
     std::chrono::steady_clock::time_point m_nextFrame;
 };

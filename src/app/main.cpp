@@ -4,6 +4,16 @@
 
 #include <iostream>
 
+#ifdef __EMSCRIPTEN__
+#include "app/WebGame.h"
+
+// The browser has no command line: the page runs the game itself.
+int main()
+{
+    engine::Log::EnableConsole(true);
+    return WebGame::Start();
+}
+#else
 int main(int argc, char** argv)
 {
     engine::Log::EnableConsole(true);
@@ -13,3 +23,4 @@ int main(int argc, char** argv)
 #endif
     return Program::Run(argc, argv, std::cout, std::cerr, window);
 }
+#endif

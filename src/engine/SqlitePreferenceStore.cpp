@@ -398,11 +398,37 @@ SqlitePreferenceStore::~SqlitePreferenceStore()
     sqlite3_close(m_db);
 }
 
-bool SqlitePreferenceStore::Prepare(bool writable, std::string& error)
+bool SqlitePreferenceStore::SetJournal(std::string& error)
 {
     // WAL plus NORMAL sync: a write is one append to the log, and survives a crash of the game.
-    const char* setup = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);";
+    // Where the file system gives no write-ahead log (SQLite keeps the mode it had, as in a
+    // browser), a rollback journal with FULL sync keeps every commit whole instead.
+    std::string mode;
+    auto readMode = [](void* out, int columns, char** values, char**) {
+        if (columns > 0 && values[0] != nullptr) {
+            *static_cast<std::string*>(out) = values[0];
+        }
+        return 0;
+    };
+    if (sqlite3_exec(m_db, "PRAGMA journal_mode = WAL", readMode, &mode, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(m_db);
+        return false;
+    }
+    const char* sync = "PRAGMA synchronous = NORMAL";
+    if (mode != "wal") {
+        Log::Info("save: no write-ahead log here (journal mode \"" + mode + "\"); using a rollback journal");
+        sync = "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL";
+    }
+    if (sqlite3_exec(m_db, sync, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(m_db);
+        return false;
+    }
+    return true;
+}
+
+bool SqlitePreferenceStore::Prepare(bool writable, std::string& error)
+{
+    const char* setup = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);";
     struct Statement {
         sqlite3_stmt** slot;
         const char* sql;
@@ -419,6 +445,9 @@ bool SqlitePreferenceStore::Prepare(bool writable, std::string& error)
         {&m_commit, "COMMIT"},
         {&m_rollback, "ROLLBACK"},
     };
+    if (writable && !SetJournal(error)) {
+        return false;
+    }
     if (writable && sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(m_db);
         return false;

@@ -88,6 +88,8 @@ private:
     /// Schema and journal mode (read-write only) and statements; false with `error` set when
     /// one fails.
     bool Prepare(bool writable, std::string& error);
+    /// The write-ahead log where the file system has one, a rollback journal otherwise.
+    bool SetJournal(std::string& error);
     Rows Query(sqlite3_stmt* statement) const;
     /// `value` nothing: delete the key. The SQLite result: SQLITE_DONE when written.
     int WriteRow(std::string_view key, const std::optional<PreferenceValue>& value);

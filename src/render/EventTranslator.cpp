@@ -4,13 +4,14 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 namespace render {
 
-namespace {
-
-engine::Vec2 Pixel(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
-
-} // namespace
+engine::Vec2 EventTranslator::Pixel(int x, int y) const
+{
+    return {static_cast<float>(x) * m_pixelScale, static_cast<float>(y) * m_pixelScale};
+}
 
 bool EventTranslator::Apply(const SDL_Event& event)
 {
@@ -21,7 +22,8 @@ bool EventTranslator::Apply(const SDL_Event& event)
         return false;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            eng.GetScreen().SetSize(event.window.data1, event.window.data2);
+            const engine::Vec2 size = Pixel(event.window.data1, event.window.data2);
+            eng.GetScreen().SetSize(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
         }
         break;
     case SDL_MOUSEBUTTONDOWN:

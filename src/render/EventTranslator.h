@@ -2,6 +2,11 @@
 // Turns SDL window events into the engine's input and screen size: the left mouse
 // button and the first finger on a touch screen are the primary pointer (window pixels),
 // key presses become key-downs by key name, a resize sets the screen size.
+// Window coordinates are multiplied by the pixel scale: where the drawing surface has more
+// pixels than the window has points (a browser canvas at devicePixelRatio 3), mouse positions
+// and window sizes come in points while the screen counts pixels.
+
+#include "engine/VectorMath.h"
 
 union SDL_Event;
 
@@ -11,11 +16,15 @@ class EventTranslator {
 public:
     /// Applies one event; false when it asks the program to end.
     bool Apply(const SDL_Event& event);
+    /// Drawing-surface pixels per window point (1 on the desktop).
+    void SetPixelScale(float scale) { m_pixelScale = scale; }
 
 private:
     void ApplyFinger(const SDL_Event& event);
+    engine::Vec2 Pixel(int x, int y) const;
 
     long long m_finger = -1;
+    float m_pixelScale = 1.0f;
 };
 
 } // namespace render

@@ -32,4 +32,24 @@ double FramePacer::Wait()
     return elapsed;
 }
 
+bool FramePacer::Due(Clock::time_point now) const
+{
+    return !m_started || m_period.count() <= 0 || now >= m_next - m_period / 4;
+}
+
+double FramePacer::Advance(Clock::time_point now)
+{
+    if (!m_started) {
+        m_started = true;
+        m_last = now;
+        m_next = now;
+    }
+    if (m_period.count() > 0) {
+        m_next = now < m_next + m_period ? m_next + m_period : now + m_period;
+    }
+    const double elapsed = std::chrono::duration<double>(now - m_last).count();
+    m_last = now;
+    return elapsed;
+}
+
 } // namespace render

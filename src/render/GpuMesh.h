@@ -8,7 +8,7 @@
 
 #include "render/Vertex.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 #include <cstddef>
 #include <cstdint>

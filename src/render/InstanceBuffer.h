@@ -7,7 +7,7 @@
 
 #include "render/Instance.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 #include <cstddef>
 #include <vector>

@@ -7,7 +7,7 @@
 // Life cycle: with a GL context current, Begin(w, h) before drawing a frame (it makes or
 // remakes the buffer for that size) and End() after; Destroy() before the context goes.
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 namespace render {
 

@@ -10,8 +10,15 @@ namespace render {
 
 namespace {
 
-const char* const VERTEX_SOURCE = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+// The one set of shaders below compiles as GLSL 3.30 core on the desktop and as GLSL ES 3.00
+// (WebGL 2) in the browser; only this first line differs.
+#ifdef __EMSCRIPTEN__
+const char* const VERSION_LINES = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+const char* const VERSION_LINES = "#version 330 core\n";
+#endif
+
+const char* const VERTEX_SOURCE = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
@@ -31,8 +38,7 @@ void main()
 )";
 
 // The same, with the transforms and the colour read per instance.
-const char* const INSTANCED_VERTEX_SOURCE = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const INSTANCED_VERTEX_SOURCE = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
@@ -53,8 +59,7 @@ void main()
 }
 )";
 
-const char* const FRAGMENT_SOURCE = R"(#version 330 core
-in vec3 vNormal;
+const char* const FRAGMENT_SOURCE = R"(in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vTint;
@@ -84,7 +89,8 @@ void main()
 GLuint ShaderProgram::Compile(GLenum kind, const char* source)
 {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* const parts[] = {VERSION_LINES, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -9,7 +9,7 @@
 
 #include "engine/VectorMath.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 namespace render {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A GL texture with its size in pixels. Row 0 of the image is at texture v = 0.
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 struct SDL_Surface;
 

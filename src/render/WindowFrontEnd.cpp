@@ -52,6 +52,49 @@ bool WindowFrontEnd::Open(const FrontEndOptions& options)
 
 bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
 {
+    if (!CreateWindowAndContext(options)) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+#ifdef __EMSCRIPTEN__
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+#else
+    SDL_GetWindowSize(m_window, &width, &height);
+#endif
+    engine::Engine::Instance().GetScreen().SetSize(width, height);
+    UpdatePixelScale();
+    ApplyVSync();
+    ApplyScreenSleep();
+    return true;
+}
+
+#ifdef __EMSCRIPTEN__
+bool WindowFrontEnd::CreateWindowAndContext(const FrontEndOptions& options)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Resizable with a page-sized canvas: SDL keeps the canvas at its CSS size times the
+    // device pixel ratio, through resizes and rotations.
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
+                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (m_window == nullptr) {
+        LogSdlError("cannot open the canvas");
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (m_context == nullptr) {
+        LogSdlError("cannot create a WebGL 2 context");
+        return false;
+    }
+    return true;
+}
+#else
+bool WindowFrontEnd::CreateWindowAndContext(const FrontEndOptions& options)
+{
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -68,13 +111,21 @@ bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
         LogSdlError("cannot create an OpenGL 3.3 core context");
         return false;
     }
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(m_window, &width, &height);
-    engine::Engine::Instance().GetScreen().SetSize(width, height);
-    ApplyVSync();
-    ApplyScreenSleep();
     return true;
+}
+#endif
+
+void WindowFrontEnd::UpdatePixelScale()
+{
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(m_window, &drawableWidth, &drawableHeight);
+    if (windowWidth > 0 && drawableWidth > 0) {
+        m_events.SetPixelScale(static_cast<float>(drawableWidth) / static_cast<float>(windowWidth));
+    }
 }
 
 bool WindowFrontEnd::CreateResources()
@@ -126,6 +177,7 @@ void WindowFrontEnd::ApplyScreenSleep()
 
 bool WindowFrontEnd::PumpEvents()
 {
+    UpdatePixelScale();
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event) != 0) {
@@ -165,7 +217,13 @@ void WindowFrontEnd::Draw()
     m_drawn = true;
 }
 
+#ifdef __EMSCRIPTEN__
+double WindowFrontEnd::WaitForNextFrame() { return m_pacer.Advance(FramePacer::Clock::now()); }
+#else
 double WindowFrontEnd::WaitForNextFrame() { return m_pacer.Wait(); }
+#endif
+
+bool WindowFrontEnd::FrameDue() const { return m_pacer.Due(FramePacer::Clock::now()); }
 
 bool WindowFrontEnd::Screenshot(const std::filesystem::path& file)
 {

@@ -5,6 +5,8 @@
 // settings start-up makes (AppSettings: vertical sync, whether the screen may sleep) when
 // the window opens and again on each frame they change. Frames are drawn 4x multisampled
 // where the GL allows it (MultisampleTarget), plainly otherwise.
+// In the browser the same window is a WebGL 2 canvas: the screen counts its device pixels,
+// and the frame cap skips animation frames instead of sleeping (FrameDue()).
 //
 // Life cycle: Open() initialises SDL, SDL_ttf and GL; per frame PumpEvents(), Draw(),
 // WaitForNextFrame(); Close() (also from the destructor) frees GL, the window and SDL.
@@ -36,11 +38,17 @@ public:
     bool PumpEvents() override;
     void Draw() override;
     double WaitForNextFrame() override;
+    bool FrameDue() const override;
     bool Screenshot(const std::filesystem::path& file) override;
     void Close() override;
 
 private:
     bool OpenWindow(const FrontEndOptions& options);
+    /// The window with a GL context: OpenGL 3.3 core on the desktop; in the browser WebGL 2
+    /// on a canvas that keeps the page's size at the device's pixel ratio.
+    bool CreateWindowAndContext(const FrontEndOptions& options);
+    /// Drawing-surface pixels per window point, for the event translator.
+    void UpdatePixelScale();
     bool CreateResources();
     void Render();
     void ApplyVSync();

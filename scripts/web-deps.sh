@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# Builds the C libraries the game needs for the browser with Debian's emscripten, from Debian's
+# own source packages, into a cache outside the clone:
+#   $FORGEYARD_WEB_CACHE (default ~/.cache/forgeyard-web)
+#     apt/       a private source list and its package lists (the machine's sources stay as they are)
+#     src/       the unpacked source packages
+#     build/     the libraries' build trees
+#     prefix/NAME-VERSION/   one install prefix per library; prefix/NAME-VERSION/.installed marks
+#                            a finished install, so a library whose build was cut off is built again
+#     prefix/headers-VERSION/include   copies of the header-only libraries' installed headers
+# Prints nothing on stdout but the line "prefixes=<;-list>" at the end, for CMake's find root path.
+# Uses no emscripten ports: they download at build time.
+set -euo pipefail
+
+cache="${FORGEYARD_WEB_CACHE:-$HOME/.cache/forgeyard-web}"
+jobs="${FORGEYARD_JOBS:-4}"
+mkdir -p "$cache"/{apt/lists/partial,apt/cache/archives/partial,src,build,prefix}
+cache="$(cd "$cache" && pwd)"
+
+# The Debian versions the libraries are built from; a change of one rebuilds that library.
+declare -A version=(
+  [zlib]=1:1.2.13.dfsg-1
+  [libpng1.6]=1.6.39-2+deb12u5
+  [freetype]=2.12.1+dfsg-5+deb12u4
+  [harfbuzz]=6.0.0+dfsg-3
+  [libsdl2]=2.26.5+dfsg-1
+  [libsdl2-ttf]=2.20.1+dfsg-2
+  [libsdl2-image]=2.6.3+dfsg-1
+  [box2d]=2.4.1-3
+  [sqlite3]=3.40.1-2+deb12u2
+)
+
+# Debian's emscripten runs its JavaScript tools with node and finds their modules (acorn) in
+# Debian's node module folder, which a node from another vendor does not search by itself.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+log() { echo "web-deps: $*" >&2; }
+
+apt_options=(
+  -o "Dir::Etc::SourceList=$cache/apt/sources.list"
+  -o Dir::Etc::SourceParts=/dev/null
+  -o "Dir::State::Lists=$cache/apt/lists"
+  -o "Dir::Cache=$cache/apt/cache"
+  -o APT::Sandbox::User=root
+)
+
+apt_updated=0
+apt_update_once() {
+  [ $apt_updated -eq 1 ] && return
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
+    >"$cache/apt/sources.list"
+  log "updating the private source list"
+  apt-get "${apt_options[@]}" update -q >&2
+  apt_updated=1
+}
+
+# The folder a Debian version string names once unpacked: NAME-UPSTREAM.
+source_dir() {
+  local name=$1 upstream=${version[$1]}
+  upstream=${upstream#*:}
+  upstream=${upstream%-*}
+  echo "$cache/src/$name-$upstream"
+}
+
+fetch_source() {
+  local name=$1 dir
+  dir="$(source_dir "$name")"
+  [ -f "$dir/.unpacked" ] && return
+  apt_update_once
+  rm -rf "$dir"
+  log "fetching the source of $name ${version[$name]}"
+  (cd "$cache/src" && apt-get "${apt_options[@]}" source -q "$name=${version[$name]}" >&2)
+  touch "$dir/.unpacked"
+}
+
+prefix_of() { echo "$cache/prefix/$1-${version[$1]#*:}"; }
+
+# The prefixes of the libraries built so far, as CMake's find root path.
+find_roots=""
+add_root() { find_roots="${find_roots:+$find_roots;}$1"; }
+
+cmake_library() {
+  local name=$1; shift
+  local src prefix build
+  src="$(source_dir "$name")"
+  prefix="$(prefix_of "$name")"
+  build="$cache/build/$name-${version[$name]#*:}"
+  if [ ! -f "$prefix/.installed" ]; then
+    fetch_source "$name"
+    log "building $name"
+    rm -rf "$build" "$prefix"
+    local start=$SECONDS
+    emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$find_roots" \
+      -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS=-O2 -DCMAKE_CXX_FLAGS=-O2 "$@" >"$build.log" 2>&1 \
+      || { tail -30 "$build.log" >&2; exit 1; }
+    cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || { tail -30 "$build.log" >&2; exit 1; }
+    cmake --install "$build" >>"$build.log" 2>&1 || { tail -30 "$build.log" >&2; exit 1; }
+    touch "$prefix/.installed"
+    log "built $name in $((SECONDS - start)) s"
+  fi
+  add_root "$prefix"
+}
+
+# zlib's own CMake file renames a header in its source tree and asks for Windows resources:
+# its few C files are compiled directly instead.
+zlib_library() {
+  local name=zlib src prefix build f
+  src="$(source_dir "$name")"
+  prefix="$(prefix_of "$name")"
+  build="$cache/build/$name-${version[$name]#*:}"
+  if [ ! -f "$prefix/.installed" ]; then
+    fetch_source "$name"
+    log "building $name"
+    rm -rf "$build" "$prefix"
+    mkdir -p "$build" "$prefix/include" "$prefix/lib"
+    for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
+      trees uncompr zutil; do
+      emcc -O2 -DHAVE_UNISTD_H -c "$src/$f.c" -o "$build/$f.o" || exit 1
+    done
+    emar rcs "$prefix/lib/libz.a" "$build"/*.o
+    cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
+    touch "$prefix/.installed"
+  fi
+  add_root "$prefix"
+}
+
+# SQLite's sources are generated into one amalgamation file by its own native tools (tclsh),
+# which is then compiled for the browser without threads or extension loading.
+sqlite_library() {
+  local name=sqlite3 src prefix build
+  src="$(source_dir "$name")"
+  prefix="$(prefix_of "$name")"
+  build="$cache/build/$name-${version[$name]}"
+  if [ ! -f "$prefix/.installed" ]; then
+    fetch_source "$name"
+    log "building $name"
+    rm -rf "$build" "$prefix"
+    mkdir -p "$build" "$prefix/include" "$prefix/lib"
+    local start=$SECONDS
+    (cd "$build" && "$src/configure" --disable-tcl >"$build.log" 2>&1 && make sqlite3.c >>"$build.log" 2>&1) \
+      || { tail -30 "$build.log" >&2; exit 1; }
+    emcc -O2 -c "$build/sqlite3.c" -o "$build/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+      -DSQLITE_DEFAULT_MEMSTATUS=0 >>"$build.log" 2>&1 || { tail -30 "$build.log" >&2; exit 1; }
+    emar rcs "$prefix/lib/libsqlite3.a" "$build/sqlite3.o"
+    cp "$build/sqlite3.h" "$src/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null || cp "$build/sqlite3.h" "$prefix/include/"
+    touch "$prefix/.installed"
+    log "built $name in $((SECONDS - start)) s"
+  fi
+  add_root "$prefix"
+}
+
+# Header-only libraries: copies of the installed Debian -dev headers, so the browser build never
+# sees /usr/include as a whole (it holds the native C library's headers).
+header_libraries() {
+  local stamp key prefix dir
+  key=$(dpkg-query -W -f='${Version} ' libglm-dev nlohmann-json3-dev libfmt-dev libspdlog-dev libtweeny-dev libcli11-dev \
+    | md5sum | cut -c1-12)
+  prefix="$cache/prefix/headers-$key"
+  stamp="$prefix/.installed"
+  if [ ! -f "$stamp" ]; then
+    rm -rf "$prefix"
+    mkdir -p "$prefix/include"
+    for dir in glm nlohmann fmt spdlog tweeny CLI; do
+      cp -r "/usr/include/$dir" "$prefix/include/"
+    done
+    touch "$stamp"
+  fi
+  echo "$prefix/include"
+}
+
+start=$SECONDS
+zlib_library
+cmake_library libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF \
+  -DPNG_HARDWARE_OPTIMIZATIONS=OFF -Dld-version-script=OFF
+cmake_library freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+cmake_library harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_HAVE_GLIB=OFF \
+  -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_TESTS=OFF
+cmake_library libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+cmake_library libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
+cmake_library libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
+  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF \
+  -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+  -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
+  -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+cmake_library box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+sqlite_library
+headers="$(header_libraries)"
+log "dependencies ready in $((SECONDS - start)) s"
+echo "prefixes=$find_roots"
+echo "headers=$headers"

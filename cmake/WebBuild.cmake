@@ -23,8 +23,14 @@ find_package(box2d REQUIRED)
 find_package(SQLite3 REQUIRED)
 
 # The game catches exceptions (settings and save parsing): WebAssembly's own exception handling.
-add_compile_options(-fwasm-exceptions)
-add_link_options(-fwasm-exceptions)
+add_compile_options(-fwasm-exceptions -sUSE_SDL=0)
+add_link_options(-fwasm-exceptions -sUSE_SDL=0)
+# emscripten 3.1.6's libc++ 13 lacks some C++20 library parts the game uses (coroutine types in
+# std, bit_cast, ranges::equal, floating-point to_chars/from_chars): cmake/web-compat adds them.
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-compat")
+# Clang takes the coroutine types from std and notes that they alias std::experimental's; and it
+# reports private fields never read, which GCC, the desktop compiler, does not.
+add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unused-private-field)
 
 # The assets are packed beside the program and mounted here.
 set(FORGEYARD_ASSET_DIR "/assets")

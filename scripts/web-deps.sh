@@ -73,6 +73,9 @@ fetch_source() {
   touch "$dir/.unpacked"
 }
 
+# -sUSE_SDL=0: emscripten's built-in SDL 1 (its headers and JavaScript) stays out of the way of SDL2.
+web_flags="-O2 -sUSE_SDL=0"
+
 prefix_of() { echo "$cache/prefix/$1-${version[$1]#*:}"; }
 
 # The prefixes of the libraries built so far, as CMake's find root path.
@@ -92,7 +95,8 @@ cmake_library() {
     local start=$SECONDS
     emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$find_roots" \
-      -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS=-O2 -DCMAKE_CXX_FLAGS=-O2 "$@" >"$build.log" 2>&1 \
+      -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$web_flags" -DCMAKE_CXX_FLAGS="$web_flags" \
+      -DCMAKE_EXE_LINKER_FLAGS=-sUSE_SDL=0 "$@" >"$build.log" 2>&1 \
       || { tail -30 "$build.log" >&2; exit 1; }
     cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || { tail -30 "$build.log" >&2; exit 1; }
     cmake --install "$build" >>"$build.log" 2>&1 || { tail -30 "$build.log" >&2; exit 1; }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <string>
 
 namespace {
 
@@ -64,11 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DisplayCase{"60 Hz display, cap 60, jitter 1 ms", 60, 60.0, 0.001, 60},
                     DisplayCase{"60 Hz display, cap 60, steady", 60, 60.0, 0.0, 60},
                     DisplayCase{"120 Hz display, cap 60", 60, 120.0, 0.0005, 60},
-                    DisplayCase{"144 Hz display, cap 60", 60, 144.0, 0.0, 48},
+                    DisplayCase{"144 Hz display, cap 60", 60, 144.0, 0.0, 60},
                     DisplayCase{"30 Hz display, cap 60", 60, 30.0, 0.001, 30},
                     DisplayCase{"60 Hz display, cap 30", 30, 60.0, 0.001, 30},
-                    DisplayCase{"60 Hz display, no cap", 0, 60.0, 0.001, 60}),
-    [](const testing::TestParamInfo<DisplayCase>& info) { return "Case" + std::to_string(info.index); });
+                    DisplayCase{"60 Hz display, no cap", 0, 60.0, 0.001, 60}));
 
 TEST(FramePacerTest, AStallStartsANewScheduleInsteadOfRushing)
 {

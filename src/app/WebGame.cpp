@@ -1,5 +1,7 @@
 #include "app/WebGame.h"
 
+#include "app/WebSaveSync.h"
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SqlitePreferenceStore.h"
@@ -34,6 +36,7 @@ int WebGame::Open()
         engine::Log::Error("web: " + opened.error);
         return 2;
     }
+    m_store = opened.store.get();
     m_session = std::make_unique<GameSession>(GameSession::Settings{ASSET_FOLDER, std::move(opened.store), {}, false});
     m_session->SetServices(AdBackend::None, nullptr);
     m_frontEnd = CreateWindowFrontEnd();
@@ -54,6 +57,8 @@ void WebGame::Frame(void* game)
     if (!self->m_loop->Step()) {
         self->Finish();
     }
+    // A frame that wrote to the save has its copy to IndexedDB asked for.
+    WebSaveSync::ForBrowser().AfterFrame(self->m_store->Commits());
 }
 
 void WebGame::Finish()

@@ -16,6 +16,10 @@
 #include <memory>
 #include <optional>
 
+namespace engine {
+class SqlitePreferenceStore;
+}
+
 class WebGame {
 public:
     static constexpr const char* SAVE_FOLDER = "/save";
@@ -34,5 +38,7 @@ private:
 
     std::unique_ptr<FrontEnd> m_frontEnd;
     std::unique_ptr<GameSession> m_session;
+    /// The session's save store (owned by the engine).
+    engine::SqlitePreferenceStore* m_store = nullptr;
     std::optional<GameLoop> m_loop;
 };

@@ -17,14 +17,19 @@ const TYPES = {
   ".webmanifest": "application/manifest+json",
 };
 
-/** Serves `root` on a free port of 127.0.0.1; files only, nothing outside `root`. */
-export async function serve(root) {
+/** Serves `root` on a free port of 127.0.0.1; files only, nothing outside `root`. The file
+ * names in `refuse` are answered with a server error, as a broken server would. */
+export async function serve(root, refuse = []) {
   const base = path.resolve(root);
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, "http://localhost");
     let file = path.resolve(base, "." + decodeURIComponent(url.pathname));
     if (file !== base && !file.startsWith(base + path.sep)) {
       response.writeHead(403).end();
+      return;
+    }
+    if (refuse.includes(path.basename(file))) {
+      response.writeHead(500, { "Content-Type": "text/plain" }).end("refused by the test");
       return;
     }
     if (fs.existsSync(file) && fs.statSync(file).isDirectory()) {

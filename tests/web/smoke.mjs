@@ -60,6 +60,24 @@ async function run(server, browser, log) {
   check("the reloaded page finds the sword floor in its restored save", restored === "1", `Floor_Sword is ${restored}`);
 }
 
+/** A page that cannot load shows a message that says so, not a blank canvas. */
+async function failsReadably(name, browserArgs, refuse, expected) {
+  const server = await serve(root, refuse);
+  const browser = await launch(browserArgs);
+  try {
+    const { page } = await phonePage(browser, 540, 1170);
+    await page.goto(server.url, { waitUntil: "load", timeout: LOAD_MS });
+    await page.waitForFunction(() => document.body.dataset.state !== "loading", { timeout: LOAD_MS })
+      .catch(() => {});
+    const state = await page.evaluate(() => document.body.dataset.state);
+    const text = await page.evaluate(() => document.getElementById("status").innerText);
+    check(name, state === "failed" && expected.test(text), `page state ${state}, message "${text.replace(/\s+/g, " ")}"`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
 const server = await serve(root);
 const browser = await launch();
 const log = [];
@@ -70,6 +88,8 @@ const limit = setTimeout(() => {
 }, TIME_LIMIT_MS);
 try {
   await run(server, browser, log);
+  await failsReadably("a failed download of the assets shows a message", [], ["index.data"], /could not load/i);
+  await failsReadably("a browser without WebGL 2 is told so", ["--disable-webgl2"], [], /WebGL 2/);
 } catch (error) {
   code = 1;
   if (!error.reported) {

@@ -19,6 +19,8 @@ endforeach()
 set_property(TARGET fmt::fmt APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY)
 target_link_libraries(spdlog::spdlog INTERFACE fmt::fmt)
 
+# HarfBuzz's package names Threads::Threads (emscripten's single-threaded stubs here).
+find_package(Threads REQUIRED)
 find_package(box2d REQUIRED)
 find_package(SQLite3 REQUIRED)
 
@@ -42,12 +44,15 @@ function(forgeyard_web_program target)
   if(NOT EXISTS "${shell}")
     set(shell "${CMAKE_SOURCE_DIR}/cmake/WebShell.html")
   endif()
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html" LINK_DEPENDS "${shell}")
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html" LINK_DEPENDS "${shell}"
+                                             RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,addRunDependency,removeRunDependency
     -sFORCE_FILESYSTEM=1 -lidbfs.js
+    # Debian's emscripten 3.1.6 calls its HTML minifier with a malformed command line.
+    -sMINIFY_HTML=0
     --preload-file "${CMAKE_SOURCE_DIR}/assets@${FORGEYARD_ASSET_DIR}"
     --shell-file "${shell}")
 endfunction()

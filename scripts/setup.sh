@@ -13,7 +13,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   locales
   python3-matplotlib
-  emscripten dpkg-dev chromium
+  emscripten dpkg-dev tcl chromium
 )
 
 missing=()

@@ -5,8 +5,9 @@
 #     apt/       a private source list and its package lists (the machine's sources stay as they are)
 #     src/       the unpacked source packages
 #     build/     the libraries' build trees
-#     prefix/NAME-VERSION/   one install prefix per library; prefix/NAME-VERSION/.installed marks
-#                            a finished install, so a library whose build was cut off is built again
+#     prefix/NAME-VERSION-KEY/   one install prefix per library, KEY naming its build options;
+#                            .installed in it marks a finished install, so a library whose
+#                            build was cut off is built again
 #     prefix/headers-VERSION/include   copies of the header-only libraries' installed headers
 # Prints nothing on stdout but the line "prefixes=<;-list>" at the end, for CMake's find root path.
 # Uses no emscripten ports: they download at build time.
@@ -84,9 +85,11 @@ add_root() { find_roots="${find_roots:+$find_roots;}$1"; }
 
 cmake_library() {
   local name=$1; shift
-  local src prefix build
+  local src prefix build key
   src="$(source_dir "$name")"
-  prefix="$(prefix_of "$name")"
+  # The prefix is keyed by the options too, so a change of them builds the library again.
+  key="$(echo "$web_flags $*" | md5sum | cut -c1-8)"
+  prefix="$(prefix_of "$name")-$key"
   build="$cache/build/$name-${version[$name]#*:}"
   if [ ! -f "$prefix/.installed" ]; then
     fetch_source "$name"
@@ -130,11 +133,13 @@ zlib_library() {
 }
 
 # SQLite's sources are generated into one amalgamation file by its own native tools (tclsh),
-# which is then compiled for the browser without threads or extension loading.
+# which is then compiled for the browser without threads, extension loading or the write-ahead
+# log (the browser's file systems have no shared memory for it; the store then keeps a rollback
+# journal). The prefix name carries that choice.
 sqlite_library() {
   local name=sqlite3 src prefix build
   src="$(source_dir "$name")"
-  prefix="$(prefix_of "$name")"
+  prefix="$(prefix_of "$name")-nowal"
   build="$cache/build/$name-${version[$name]}"
   if [ ! -f "$prefix/.installed" ]; then
     fetch_source "$name"
@@ -144,10 +149,10 @@ sqlite_library() {
     local start=$SECONDS
     (cd "$build" && "$src/configure" --disable-tcl >"$build.log" 2>&1 && make sqlite3.c >>"$build.log" 2>&1) \
       || { tail -30 "$build.log" >&2; exit 1; }
-    emcc -O2 -c "$build/sqlite3.c" -o "$build/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+    emcc -O2 -c "$build/sqlite3.c" -o "$build/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL \
       -DSQLITE_DEFAULT_MEMSTATUS=0 >>"$build.log" 2>&1 || { tail -30 "$build.log" >&2; exit 1; }
     emar rcs "$prefix/lib/libsqlite3.a" "$build/sqlite3.o"
-    cp "$build/sqlite3.h" "$src/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null || cp "$build/sqlite3.h" "$prefix/include/"
+    cp "$build/sqlite3.h" "$prefix/include/"
     touch "$prefix/.installed"
     log "built $name in $((SECONDS - start)) s"
   fi
@@ -177,7 +182,7 @@ start=$SECONDS
 zlib_library
 cmake_library libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF \
   -DPNG_HARDWARE_OPTIMIZATIONS=OFF -Dld-version-script=OFF
-cmake_library freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+cmake_library freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_library harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_HAVE_GLIB=OFF \
   -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_TESTS=OFF

@@ -77,6 +77,10 @@ bool WindowFrontEnd::CreateWindowAndContext(const FrontEndOptions& options)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The canvas's own antialiasing stands for MultisampleTarget: WebGL cannot blit a
+    // multisampled buffer onto a canvas without alpha. A browser without it draws plainly.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, MultisampleTarget::SAMPLES);
     // Resizable with a page-sized canvas: SDL keeps the canvas at its CSS size times the
     // device pixel ratio, through resizes and rotations.
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
@@ -86,6 +90,13 @@ bool WindowFrontEnd::CreateWindowAndContext(const FrontEndOptions& options)
         return false;
     }
     m_context = SDL_GL_CreateContext(m_window);
+    if (m_context == nullptr) {
+        engine::Log::Info(std::string("render: no antialiased WebGL 2 context (") + SDL_GetError() +
+                          "); drawing without multisampling");
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        m_context = SDL_GL_CreateContext(m_window);
+    }
     if (m_context == nullptr) {
         LogSdlError("cannot create a WebGL 2 context");
         return false;
@@ -152,6 +163,11 @@ bool WindowFrontEnd::CreateResources()
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's animation frames are the display's frames; a swap interval of 0 would move
+// the loop onto timers that run as fast as they can.
+void WindowFrontEnd::ApplyVSync() {}
+#else
 void WindowFrontEnd::ApplyVSync()
 {
     const int wanted = engine::AppSettings::VSync() ? 1 : 0;
@@ -160,6 +176,7 @@ void WindowFrontEnd::ApplyVSync()
         m_vsync = wanted;
     }
 }
+#endif
 
 void WindowFrontEnd::ApplyScreenSleep()
 {
@@ -191,7 +208,11 @@ void WindowFrontEnd::Render()
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(m_window, &width, &height);
+#ifdef __EMSCRIPTEN__
+    const bool multisampled = false;
+#else
     const bool multisampled = m_multisample.Begin(width, height);
+#endif
     glViewport(0, 0, width, height);
     glClearColor(CLEAR_RED, CLEAR_GREEN, CLEAR_BLUE, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -18,13 +18,14 @@ total=(0 0 0)
 for file in "$web"/index.html "$web"/index.js "$web"/index.wasm "$web"/index.data "$web"/sw.js \
             "$web"/manifest.webmanifest "$web"/icon-192.png "$web"/icon-512.png; do
   [ -f "$file" ] || continue
-  read -r raw gz br < <(node -e '
+  raw="$(stat -c %s "$file")"
+  gz="$(gzip -9 -c "$file" | wc -c)"
+  br="$(node -e '
     const fs = require("fs"), zlib = require("zlib");
     const bytes = fs.readFileSync(process.argv[1]);
-    const br = zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
-      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } });
-    console.log(bytes.length, require("child_process").execSync("gzip -9 -c", { input: bytes }).length, br.length);
-  ' "$file")
+    console.log(zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } }).length);
+  ' "$file")"
   printf '%-22s %10d %10d %10d\n' "$(basename "$file")" "$raw" "$gz" "$br"
   total=($((total[0] + raw)) $((total[1] + gz)) $((total[2] + br)))
 done
@@ -46,12 +47,11 @@ echo "== native window under Xvfb, 540 x 1170, the same save ($seconds s and 2 s
 native_run() {
   cp "$staged" "$work/run.db"
   rm -f "$work/run.log"
-  local times
-  times="$( { /usr/bin/time -f '%e %U %S' xvfb-run -a -s "-screen 0 540x1170x24" "$native" --save "$work/run.db" \
-    --window 540x1170 --seconds "$1" --log "$work/run.log" "${@:2}" >/dev/null 2>/dev/null; } 2>&1 | tail -1)"
+  /usr/bin/time -o "$work/time.txt" -f '%e %U %S' xvfb-run -a -s "-screen 0 540x1170x24" "$native" \
+    --save "$work/run.db" --window 540x1170 --seconds "$1" --log "$work/run.log" "${@:2}" >/dev/null 2>&1
   local frames
-  frames="$(sed -n 's/.*Run ended after \([0-9]*\) frames.*/\1/p' "$work/run.log" | tail -1)"
-  echo "$frames $times"
+  frames="$(grep -o 'Run ended after [0-9]* frames' "$work/run.log" | tail -1 | tr -dc '0-9')"
+  echo "$frames $(tail -1 "$work/time.txt")"
 }
 for cap in 60 1000; do
   long="$(native_run "$seconds" --fps "$cap")"

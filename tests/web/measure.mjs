@@ -67,12 +67,14 @@ async function stageSave(page, url, bytes) {
   }, [...bytes]);
 }
 
-async function metric(page, name) {
+/** Reads one of the page's performance counters (they count from Performance.enable). */
+async function counters(page) {
   const session = await page.createCDPSession();
   await session.send("Performance.enable");
-  const { metrics } = await session.send("Performance.getMetrics");
-  await session.detach();
-  return metrics.find((entry) => entry.name === name).value;
+  return async (name) => {
+    const { metrics } = await session.send("Performance.getMetrics");
+    return metrics.find((entry) => entry.name === name).value;
+  };
 }
 
 const server = await serve(root);
@@ -99,10 +101,11 @@ try {
       (type) => Module.ccall("forgeyard_test_pref", "string", ["string"], [`Floor_${type}`])));
     await pause(3000);
     const pid = browser.process().pid;
-    const before = { frames: await frames(page), task: await metric(page, "TaskDuration"), cpu: treeCpu(pid),
+    const metric = await counters(page);
+    const before = { frames: await frames(page), task: await metric("TaskDuration"), cpu: treeCpu(pid),
                      time: Date.now() };
     await pause(seconds * 1000);
-    const after = { frames: await frames(page), task: await metric(page, "TaskDuration"), cpu: treeCpu(pid),
+    const after = { frames: await frames(page), task: await metric("TaskDuration"), cpu: treeCpu(pid),
                     time: Date.now() };
     const count = after.frames - before.frames;
     result.seconds = (after.time - before.time) / 1000;

@@ -51,7 +51,13 @@ export async function serve(root, refuse = []) {
     server.once("error", reject);
     server.listen(0, "127.0.0.1", resolve);
   });
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
+  };
 }
 
 export function chromiumPath() {
@@ -107,8 +113,9 @@ export async function waitForGame(page, timeoutMs) {
   }
   const state = await page.evaluate(() => document.body.dataset.state);
   if (state !== "playing") {
-    const status = await page.evaluate(() => document.getElementById("status").innerText);
-    throw new TestFailure(`the page shows a failure instead of the game: ${status}`);
+    const shown = await page.evaluate(() => (document.getElementById("status") || document.body).innerText);
+    throw new TestFailure(state === "failed" ? `the page shows a failure instead of the game: ${shown}`
+                                             : `the game's page did not load; the browser shows: ${shown.slice(0, 300)}`);
   }
   return page.evaluate(() => window.forgeyardFirstFrameMs);
 }

@@ -58,6 +58,17 @@ async function run(server, browser, log) {
   await waitForGame(page, LOAD_MS);
   const restored = await preference(page, "Floor_Sword");
   check("the reloaded page finds the sword floor in its restored save", restored === "1", `Floor_Sword is ${restored}`);
+
+  // Offline: the server is gone, the page's worker serves the build it keeps.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await until("the offline worker controls the page", () => page.evaluate(() => !!navigator.serviceWorker.controller),
+              10000);
+  await server.close();
+  await page.reload({ waitUntil: "load", timeout: LOAD_MS });
+  await waitForGame(page, LOAD_MS);
+  const offline = await preference(page, "Floor_Sword");
+  check("with the server gone the page plays from its offline copy, save and all", offline === "1",
+        `Floor_Sword is ${offline}`);
 }
 
 /** A page that cannot load shows a message that says so, not a blank canvas. */

@@ -87,6 +87,9 @@ try {
     await page.goto(server.url, { waitUntil: "load" });
     result.firstFrameMs = Math.round(await waitForGame(page, 90000));
     result.firstFrameWallMs = Date.now() - opened;
+    // The first paint is the page's own loading text.
+    result.loadingTextMs = Math.round(await page.evaluate(
+      () => performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? -1));
   } finally {
     await browser.close();
   }

@@ -45,6 +45,16 @@ async function run(server, browser, log) {
   check("the screenshot is not blank", share < 0.9,
         `${colours} colours, the most common covers ${(100 * share).toFixed(1)} % of the screen`);
 
+  await page.touchscreen.touchStart(270, 700);
+  for (let y = 680; y >= 400; y -= 20) {
+    await page.touchscreen.touchMove(270, y);
+  }
+  await page.touchscreen.touchEnd();
+  const view = await page.evaluate(() => ({ scrollY: window.scrollY, scale: window.visualViewport.scale,
+                                             width: window.innerWidth }));
+  check("a drag on the canvas neither scrolls nor zooms the page", view.scrollY === 0 && view.scale === 1 &&
+        view.width === 540, JSON.stringify(view));
+
   check("a new save has no sword floor", (await preference(page, "Floor_Sword")) !== "1",
         `Floor_Sword is ${await preference(page, "Floor_Sword")}`);
   await tap(page, UPGRADE);

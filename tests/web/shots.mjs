@@ -1,8 +1,9 @@
 // Screenshots of the web build in headless chromium, as a new player's first minute shows
-// it: the main screen, the upgrade window, and the tray holding the tutorial's two swords.
+// it: the loading text on a slow connection, the main screen, the upgrade window, and the tray holding the tutorial's two swords.
 // Usage: node shots.mjs BUILD_WEB_DIR OUT_DIR [WIDTHxHEIGHT ...]   (default 540x1170 720x1600)
 import fs from "node:fs";
 import path from "node:path";
+import { PredefinedNetworkConditions } from "puppeteer-core";
 import { launch, phonePage, serve, tap, waitForGame } from "./lib.mjs";
 
 const BATTLE = "UIRoot2D(Clone)/NormalCanvas/Win_BattleWindow/Root";
@@ -17,6 +18,21 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const server = await serve(root);
 try {
+  {
+    // The page's own loading text, held on screen by a slow connection.
+    const browser = await launch();
+    try {
+      const { page } = await phonePage(browser, 540, 1170);
+      await page.emulateNetworkConditions(PredefinedNetworkConditions["Slow 3G"]);
+      await page.goto(server.url, { waitUntil: "domcontentloaded" });
+      await pause(4000);
+      const file = path.join(outDir, "loading-540x1170.png");
+      await page.screenshot({ path: file });
+      console.log(file);
+    } finally {
+      await browser.close();
+    }
+  }
   for (const size of sizes.length ? sizes : ["540x1170", "720x1600"]) {
     const [width, height] = size.split("x").map(Number);
     const browser = await launch();

@@ -44,7 +44,9 @@ function(forgeyard_web_program target)
   if(NOT EXISTS "${shell}")
     set(shell "${CMAKE_SOURCE_DIR}/cmake/WebShell.html")
   endif()
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html" LINK_DEPENDS "${shell}"
+  # The page is linked again when its shell or any asset changes (the assets are packed at link).
+  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html" LINK_DEPENDS "${shell};${asset_files}"
                                              RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2

@@ -16,10 +16,10 @@ deps="$("$root/scripts/web-deps.sh")"
 prefixes="$(sed -n 's/^prefixes=//p' <<<"$deps")"
 headers="$(sed -n 's/^headers=//p' <<<"$deps")"
 # Libraries found in prefixes that have since been replaced would stay in CMake's cache.
-mkdir -p "$build_dir"
-if [ "$(cat "$build_dir/web-prefixes.txt" 2>/dev/null)" != "$prefixes $headers" ]; then
+mkdir -p "$build_dir/CMakeFiles"
+if [ "$(cat "$build_dir/CMakeFiles/web-prefixes.txt" 2>/dev/null)" != "$prefixes $headers" ]; then
   rm -f "$build_dir/CMakeCache.txt"
-  echo "$prefixes $headers" >"$build_dir/web-prefixes.txt"
+  echo "$prefixes $headers" >"$build_dir/CMakeFiles/web-prefixes.txt"
 fi
 emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-Release}" \
   -DCMAKE_FIND_ROOT_PATH="$prefixes" -DFORGEYARD_WEB_HEADERS="$headers" -DFORGEYARD_WERROR=ON "$@" >/dev/null

@@ -8,8 +8,9 @@
 #     prefix/NAME-VERSION-KEY/   one install prefix per library, KEY naming its build options;
 #                            .installed in it marks a finished install, so a library whose
 #                            build was cut off is built again
-#     prefix/headers-VERSION/include   copies of the header-only libraries' installed headers
-# Prints nothing on stdout but the line "prefixes=<;-list>" at the end, for CMake's find root path.
+#     prefix/headers-KEY/include   copies of the header-only libraries' installed headers
+# Prints nothing on stdout but two lines at the end: "prefixes=<;-list>", for CMake's find root
+# path, and "headers=<folder>".
 # Uses no emscripten ports: they download at build time.
 set -euo pipefail
 
@@ -70,7 +71,10 @@ fetch_source() {
   apt_update_once
   rm -rf "$dir"
   log "fetching the source of $name ${version[$name]}"
-  (cd "$cache/src" && apt-get "${apt_options[@]}" source -q "$name=${version[$name]}" >&2)
+  if ! (cd "$cache/src" && apt-get "${apt_options[@]}" source -q "$name=${version[$name]}" >&2); then
+    log "cannot fetch $name ${version[$name]}: if Debian replaced that version, update it in $0"
+    exit 1
+  fi
   touch "$dir/.unpacked"
 }
 
@@ -123,7 +127,7 @@ zlib_library() {
     mkdir -p "$build" "$prefix/include" "$prefix/lib"
     for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
       trees uncompr zutil; do
-      emcc -O2 -DHAVE_UNISTD_H -c "$src/$f.c" -o "$build/$f.o" || exit 1
+      emcc -O2 -DHAVE_UNISTD_H -c "$src/$f.c" -o "$build/$f.o" >&2 || exit 1
     done
     emar rcs "$prefix/lib/libz.a" "$build"/*.o
     cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"

@@ -35,8 +35,6 @@ public:
     /// One frame of Run() (without its stop signal); false once the run is over. Loops that
     /// the browser calls back run this instead of Run().
     bool Step();
-    /// Whether a script command failed.
-    bool Failed() const { return m_failed; }
     long long Frames() const { return m_frames; }
     /// Lets `autoplayer` (null: none; it must outlive the loop) set up each frame's pointer.
     void SetAutoplayer(Autoplayer* autoplayer) { m_autoplayer = autoplayer; }

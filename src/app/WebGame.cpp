@@ -13,6 +13,17 @@
 #include <string>
 #include <system_error>
 
+namespace {
+
+// Tells the page that the save file changed, so it can copy it to lasting storage.
+EM_JS(void, NotifySaveCommitted, (), {
+    if (Module['onSaveCommitted']) {
+        Module['onSaveCommitted']();
+    }
+});
+
+} // namespace
+
 int WebGame::Start()
 {
     // The browser owns the game from here on: it lives until the page goes away.
@@ -54,11 +65,21 @@ void WebGame::Frame(void* game)
     if (!self->m_frontEnd->FrameDue()) {
         return;
     }
-    if (!self->m_loop->Step()) {
+    const bool running = self->m_loop->Step();
+    self->ReportCommits();
+    if (!running) {
         self->Finish();
     }
     // A frame that wrote to the save has its copy to IndexedDB asked for.
     WebSaveSync::ForBrowser().AfterFrame(self->m_store->Commits());
+}
+
+void WebGame::ReportCommits()
+{
+    if (m_store->Commits() != m_reportedCommits) {
+        m_reportedCommits = m_store->Commits();
+        NotifySaveCommitted();
+    }
 }
 
 void WebGame::Finish()
@@ -67,6 +88,7 @@ void WebGame::Finish()
     if (!m_session->WriteUnsaved()) {
         engine::Log::Error(std::string("web: progress could not be saved to ") + SAVE_FILE);
     }
+    ReportCommits();
     m_frontEnd->Close();
     engine::Log::Info("Run ended after " + std::to_string(m_loop->Frames()) + " frames");
     engine::Log::Flush();

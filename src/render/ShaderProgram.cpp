@@ -11,7 +11,7 @@ namespace render {
 namespace {
 
 // The one set of shaders below compiles as GLSL 3.30 core on the desktop and as GLSL ES 3.00
-// (WebGL 2) in the browser; only this first line differs.
+// (WebGL 2) in the browser; only these first lines differ.
 #ifdef __EMSCRIPTEN__
 const char* const VERSION_LINES = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 #else

@@ -6,7 +6,8 @@
 // the window opens and again on each frame they change. Frames are drawn 4x multisampled
 // where the GL allows it (MultisampleTarget), plainly otherwise.
 // In the browser the same window is a WebGL 2 canvas: the screen counts its device pixels,
-// and the frame cap skips animation frames instead of sleeping (FrameDue()).
+// the frame cap skips animation frames instead of sleeping (FrameDue()), and the canvas's own
+// antialiasing stands for MultisampleTarget.
 //
 // Life cycle: Open() initialises SDL, SDL_ttf and GL; per frame PumpEvents(), Draw(),
 // WaitForNextFrame(); Close() (also from the destructor) frees GL, the window and SDL.

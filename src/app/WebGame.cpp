@@ -13,17 +13,6 @@
 #include <string>
 #include <system_error>
 
-namespace {
-
-// Tells the page that the save file changed, so it can copy it to lasting storage.
-EM_JS(void, NotifySaveCommitted, (), {
-    if (Module['onSaveCommitted']) {
-        Module['onSaveCommitted']();
-    }
-});
-
-} // namespace
-
 int WebGame::Start()
 {
     // The browser owns the game from here on: it lives until the page goes away.
@@ -70,17 +59,9 @@ void WebGame::Frame(void* game)
     if (!running) {
         self->Finish();
     }
-    // A frame that wrote to the save has its copy to IndexedDB asked for.
-    WebSaveSync::ForBrowser().AfterFrame(self->m_store->Commits());
 }
 
-void WebGame::ReportCommits()
-{
-    if (m_store->Commits() != m_reportedCommits) {
-        m_reportedCommits = m_store->Commits();
-        NotifySaveCommitted();
-    }
-}
+void WebGame::ReportCommits() { WebSaveSync::ForBrowser().AfterFrame(m_store->Commits()); }
 
 void WebGame::Finish()
 {

@@ -1,5 +1,6 @@
 // Screenshots of the web build in headless chromium, as a new player's first minute shows
-// it: the loading text on a slow connection, the main screen, the upgrade window, and the tray holding the tutorial's two swords.
+// it: the loading text on a slow connection, the main screen, the upgrade window, and the
+// tray holding the tutorial's two swords.
 // Usage: node shots.mjs BUILD_WEB_DIR OUT_DIR [WIDTHxHEIGHT ...]   (default 540x1170 720x1600)
 import fs from "node:fs";
 import path from "node:path";

@@ -1,5 +1,6 @@
 // Browser smoke test of the web build: the game loads and draws at a phone's size, a new
-// player builds the sword floor by touch, and the floor is still there after a reload.
+// player builds the sword floor by touch, the floor is still there after a reload and after
+// one more with the server gone (the offline worker's copy), and pages that cannot load say so.
 // Usage: node smoke.mjs BUILD_WEB_DIR [SCREENSHOT.png]
 import fs from "node:fs";
 import { decodePng, largestColourShare, launch, phonePage, preference, saveCopied, serve, tap, TestFailure,

@@ -24,4 +24,6 @@ fi
 emcmake cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-Release}" \
   -DCMAKE_FIND_ROOT_PATH="$prefixes" -DFORGEYARD_WEB_HEADERS="$headers" -DFORGEYARD_WERROR=ON "$@" >/dev/null
 cmake --build "$build_dir" --parallel "${FORGEYARD_JOBS:-4}"
+# The manifest, icons and offline worker beside the page.
+"$root/scripts/stage-web-page.sh" "$build_dir"
 echo "build-web: the page is $build_dir/index.html (serve it with scripts/serve-web.sh)"

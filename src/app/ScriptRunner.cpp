@@ -112,6 +112,8 @@ ScriptRunner::ScriptRunner(Script script, FrontEnd* frontEnd, std::ostream& out)
 {
 }
 
+engine::GameObject* ScriptRunner::FindObject(std::string_view path) { return FindByPath(path); }
+
 bool ScriptRunner::BeforeFrame()
 {
     const std::vector<ScriptCommand>& commands = m_script.Commands();

@@ -16,8 +16,12 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string_view>
 
 class FrontEnd;
+namespace engine {
+class GameObject;
+}
 
 class ScriptRunner {
 public:
@@ -29,6 +33,9 @@ public:
     /// `gameDelta`: the scaled duration of the frame that just ran.
     void AfterFrame(float gameDelta);
     bool Failed() const { return m_failed; }
+    /// The object a `click PATH` presses (the first root of that name under which the
+    /// rest resolves, each part the first match or the indexed one), or null.
+    static engine::GameObject* FindObject(std::string_view path);
 
 private:
     /// Runs step m_step of the command; true when the command is complete.

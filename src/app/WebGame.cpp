@@ -1,5 +1,7 @@
 #include "app/WebGame.h"
 
+#include "app/WebSaveSync.h"
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SqlitePreferenceStore.h"
@@ -10,17 +12,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-
-namespace {
-
-// Tells the page that the save file changed, so it can copy it to lasting storage.
-EM_JS(void, NotifySaveCommitted, (), {
-    if (Module['onSaveCommitted']) {
-        Module['onSaveCommitted']();
-    }
-});
-
-} // namespace
 
 int WebGame::Start()
 {
@@ -70,13 +61,7 @@ void WebGame::Frame(void* game)
     }
 }
 
-void WebGame::ReportCommits()
-{
-    if (m_store->Commits() != m_reportedCommits) {
-        m_reportedCommits = m_store->Commits();
-        NotifySaveCommitted();
-    }
-}
+void WebGame::ReportCommits() { WebSaveSync::ForBrowser().AfterFrame(m_store->Commits()); }
 
 void WebGame::Finish()
 {

@@ -8,8 +8,7 @@
 // Start() opens the save and the canvas and hands the frame loop to the browser, which calls
 // back on each animation frame; a call back runs one frame of the game loop when the frame cap
 // lets it, and none otherwise (no sleeping, no busy waiting). After a frame that committed a
-// change to the save, the page's Module.onSaveCommitted() (if it has one) is called, for it to
-// copy the file to lasting storage.
+// change to the save, WebSaveSync copies the save folder to IndexedDB.
 
 #include "app/FrontEnd.h"
 #include "app/GameLoop.h"
@@ -34,7 +33,8 @@ private:
     int Open();
     static void Frame(void* game);
     void Finish();
-    /// Calls the page's Module.onSaveCommitted() when the store committed since the last call.
+    /// Asks for a copy of the save to IndexedDB when the store committed since the last call
+    /// (WebSaveSync).
     void ReportCommits();
 
     std::unique_ptr<FrontEnd> m_frontEnd;
@@ -42,5 +42,4 @@ private:
     std::optional<GameLoop> m_loop;
     /// The session's store (the engine owns it as long as the session lives).
     engine::SqlitePreferenceStore* m_store = nullptr;
-    long long m_reportedCommits = 0;
 };

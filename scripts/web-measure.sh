@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Measures the web build against the native program in one run: the download (each file as
+# sent, gzip -9 and brotli), the time to the first drawn frame in headless chromium, and the
+# full factory's frame rate and CPU time per frame in the browser and in a window under Xvfb.
+# Usage: scripts/web-measure.sh [BUILD_WEB_DIR] [NATIVE_BUILD_DIR] [SECONDS]
+# (scripts/build-web.sh and scripts/build.sh make them; run scripts/web-test.sh once first for
+# the node packages.)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+web="$(cd "${1:-$root/build-web}" && pwd)"
+native="${2:-$root/build}/src/forgeyard"
+seconds="${3:-10}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+echo "== download (bytes: as stored, gzip -9, brotli 11)"
+total=(0 0 0)
+for file in "$web"/index.html "$web"/index.js "$web"/index.wasm "$web"/index.data "$web"/sw.js \
+            "$web"/manifest.webmanifest "$web"/icon-192.png "$web"/icon-512.png; do
+  [ -f "$file" ] || continue
+  raw="$(stat -c %s "$file")"
+  gz="$(gzip -9 -c "$file" | wc -c)"
+  br="$(node -e '
+    const fs = require("fs"), zlib = require("zlib");
+    const bytes = fs.readFileSync(process.argv[1]);
+    console.log(zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } }).length);
+  ' "$file")"
+  printf '%-22s %10d %10d %10d\n' "$(basename "$file")" "$raw" "$gz" "$br"
+  total=($((total[0] + raw)) $((total[1] + gz)) $((total[2] + br)))
+done
+printf '%-22s %10d %10d %10d\n' total "${total[@]}"
+
+echo "== the full factory save"
+staged="$work/staged.db"
+for key in Floor_Sword Floor_Axe Floor_Shield Floor_Dagger Floor_Ring; do
+  "$native" prefs set "$key" 20 --save "$staged" >/dev/null
+done
+"$native" prefs set Mine 3 --save "$staged" >/dev/null
+"$native" prefs set MinerLevel 20 --save "$staged" >/dev/null
+"$native" prefs set Minecar 20 --save "$staged" >/dev/null
+"$native" prefs set MeltingLevel 10 --save "$staged" >/dev/null
+# The browser's copy uses a rollback journal: the same file without its write-ahead log.
+python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("PRAGMA journal_mode=DELETE"); c.close()' "$staged"
+
+echo "== native window under Xvfb, 540 x 1170, the same save ($seconds s and 2 s runs, difference)"
+native_run() {
+  cp "$staged" "$work/run.db"
+  rm -f "$work/run.log"
+  /usr/bin/time -o "$work/time.txt" -f '%e %U %S' xvfb-run -a -s "-screen 0 540x1170x24" "$native" \
+    --save "$work/run.db" --window 540x1170 --seconds "$1" --log "$work/run.log" "${@:2}" >/dev/null 2>&1
+  local frames
+  frames="$(grep -o 'Run ended after [0-9]* frames' "$work/run.log" | tail -1 | tr -dc '0-9')"
+  echo "$frames $(tail -1 "$work/time.txt")"
+}
+for cap in 60 1000; do
+  long="$(native_run "$seconds" --fps "$cap")"
+  short="$(native_run 2 --fps "$cap")"
+  python3 - "$cap" $long $short <<'PY'
+import sys
+cap = sys.argv[1]
+lf, lw, lu, ls, sf, sw, su, ss = (float(v) for v in sys.argv[2:])
+frames, wall, cpu = lf - sf, lw - sw, (lu + ls) - (su + ss)
+print(f"native --fps {cap}: {frames / wall:.1f} frames a second, {1000 * wall / frames:.2f} ms a frame, "
+      f"process CPU {1000 * cpu / frames:.2f} ms a frame")
+PY
+done
+
+echo "== headless chromium, 540 x 1170"
+(cd "$root/tests/web" && node measure.mjs "$web" "$staged" "$seconds")

@@ -1,0 +1,36 @@
+// Keeps a copy of this build's files so that, once loaded, the game plays offline.
+// The web build writes its stamp and file list below; a new build is a new worker with a
+// new cache, which replaces the old one when it takes over.
+"use strict";
+
+const BUILD = "@BUILD_STAMP@";
+const CACHE = "forgeyard-" + BUILD;
+const FILES = [@BUILD_FILES@];
+
+self.addEventListener("install", (event) => {
+  event.waitUntil(
+    caches.open(CACHE)
+      .then((cache) => cache.addAll(["./", ...FILES].map((file) => new Request(file, { cache: "reload" }))))
+      .then(() => self.skipWaiting()));
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil(
+    caches.keys()
+      .then((names) => Promise.all(names
+        .filter((name) => name.startsWith("forgeyard-") && name !== CACHE)
+        .map((name) => caches.delete(name))))
+      .then(() => self.clients.claim()));
+});
+
+// This build's own files come from the cache; anything else goes to the network.
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) {
+    return;
+  }
+  event.respondWith(
+    caches.open(CACHE)
+      .then((cache) => cache.match(request, { ignoreSearch: true }))
+      .then((cached) => cached || fetch(request)));
+});

@@ -34,7 +34,7 @@ public:
     virtual double WaitForNextFrame() = 0;
     /// Without sleeping: whether the frame cap lets the next frame run now. A loop that the
     /// browser calls back on each animation frame skips its tick while this is false.
-    virtual bool FrameDue() const { return true; }
+    virtual bool FrameDue() const = 0;
     /// Writes the last drawn frame as a PNG; false (reason logged) on failure.
     virtual bool Screenshot(const std::filesystem::path& file) = 0;
     virtual void Close() = 0;

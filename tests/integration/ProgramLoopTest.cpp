@@ -41,6 +41,7 @@ public:
     {
         return draws <= static_cast<int>(frameTimes.size()) ? frameTimes[static_cast<size_t>(draws - 1)] : 0.0;
     }
+    bool FrameDue() const override { return true; }
     bool Screenshot(const std::filesystem::path& file) override
     {
         screenshots.push_back(file);

@@ -22,6 +22,11 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# The browser test installs its node packages with npm. A Node.js from elsewhere (such as
+# nodesource's) brings its own npm; only without any npm is Debian's installed.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 
 # The number-text tests check that a German locale (comma decimals) changes nothing.
 need_locale=0

@@ -87,6 +87,28 @@ prefix_of() { echo "$cache/prefix/$1-${version[$1]#*:}"; }
 find_roots=""
 add_root() { find_roots="${find_roots:+$find_roots;}$1"; }
 
+# Runs one build step with its output appended to LOG; on failure shows the log's end and stops.
+logged() {
+  local log=$1; shift
+  "$@" >>"$log" 2>&1 || { tail -30 "$log" >&2; exit 1; }
+}
+
+# Starts the build of library NAME afresh: its source fetched, BUILD and PREFIX emptied.
+begin_build() {
+  local name=$1 build=$2 prefix=$3
+  fetch_source "$name"
+  log "building $name"
+  rm -rf "$build" "$build.log" "$prefix"
+  mkdir -p "$build" "$prefix"
+}
+
+# Marks PREFIX as a finished install of NAME (begun at START seconds), so later runs reuse it.
+end_build() {
+  local name=$1 prefix=$2 start=$3
+  touch "$prefix/.installed"
+  log "built $name in $((SECONDS - start)) s"
+}
+
 cmake_library() {
   local name=$1; shift
   local src prefix build key
@@ -96,19 +118,15 @@ cmake_library() {
   prefix="$(prefix_of "$name")-$key"
   build="$cache/build/$name-${version[$name]#*:}"
   if [ ! -f "$prefix/.installed" ]; then
-    fetch_source "$name"
-    log "building $name"
-    rm -rf "$build" "$prefix"
     local start=$SECONDS
-    emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    begin_build "$name" "$build" "$prefix"
+    logged "$build.log" emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$find_roots" \
       -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$web_flags" -DCMAKE_CXX_FLAGS="$web_flags" \
-      -DCMAKE_EXE_LINKER_FLAGS=-sUSE_SDL=0 "$@" >"$build.log" 2>&1 \
-      || { tail -30 "$build.log" >&2; exit 1; }
-    cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || { tail -30 "$build.log" >&2; exit 1; }
-    cmake --install "$build" >>"$build.log" 2>&1 || { tail -30 "$build.log" >&2; exit 1; }
-    touch "$prefix/.installed"
-    log "built $name in $((SECONDS - start)) s"
+      -DCMAKE_EXE_LINKER_FLAGS=-sUSE_SDL=0 "$@"
+    logged "$build.log" cmake --build "$build" -j "$jobs"
+    logged "$build.log" cmake --install "$build"
+    end_build "$name" "$prefix" "$start"
   fi
   add_root "$prefix"
 }
@@ -121,17 +139,16 @@ zlib_library() {
   prefix="$(prefix_of "$name")"
   build="$cache/build/$name-${version[$name]#*:}"
   if [ ! -f "$prefix/.installed" ]; then
-    fetch_source "$name"
-    log "building $name"
-    rm -rf "$build" "$prefix"
-    mkdir -p "$build" "$prefix/include" "$prefix/lib"
+    local start=$SECONDS
+    begin_build "$name" "$build" "$prefix"
+    mkdir -p "$prefix/include" "$prefix/lib"
     for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
       trees uncompr zutil; do
-      emcc -O2 -DHAVE_UNISTD_H -c "$src/$f.c" -o "$build/$f.o" >&2 || exit 1
+      logged "$build.log" emcc -O2 -DHAVE_UNISTD_H -c "$src/$f.c" -o "$build/$f.o"
     done
-    emar rcs "$prefix/lib/libz.a" "$build"/*.o
+    logged "$build.log" emar rcs "$prefix/lib/libz.a" "$build"/*.o
     cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
-    touch "$prefix/.installed"
+    end_build "$name" "$prefix" "$start"
   fi
   add_root "$prefix"
 }
@@ -146,19 +163,15 @@ sqlite_library() {
   prefix="$(prefix_of "$name")-nowal"
   build="$cache/build/$name-${version[$name]}"
   if [ ! -f "$prefix/.installed" ]; then
-    fetch_source "$name"
-    log "building $name"
-    rm -rf "$build" "$prefix"
-    mkdir -p "$build" "$prefix/include" "$prefix/lib"
     local start=$SECONDS
-    (cd "$build" && "$src/configure" --disable-tcl >"$build.log" 2>&1 && make sqlite3.c >>"$build.log" 2>&1) \
-      || { tail -30 "$build.log" >&2; exit 1; }
-    emcc -O2 -c "$build/sqlite3.c" -o "$build/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL \
-      -DSQLITE_DEFAULT_MEMSTATUS=0 >>"$build.log" 2>&1 || { tail -30 "$build.log" >&2; exit 1; }
-    emar rcs "$prefix/lib/libsqlite3.a" "$build/sqlite3.o"
+    begin_build "$name" "$build" "$prefix"
+    mkdir -p "$prefix/include" "$prefix/lib"
+    logged "$build.log" bash -c 'cd "$1" && "$2/configure" --disable-tcl && make sqlite3.c' _ "$build" "$src"
+    logged "$build.log" emcc -O2 -c "$build/sqlite3.c" -o "$build/sqlite3.o" -DSQLITE_THREADSAFE=0 \
+      -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -DSQLITE_DEFAULT_MEMSTATUS=0
+    logged "$build.log" emar rcs "$prefix/lib/libsqlite3.a" "$build/sqlite3.o"
     cp "$build/sqlite3.h" "$prefix/include/"
-    touch "$prefix/.installed"
-    log "built $name in $((SECONDS - start)) s"
+    end_build "$name" "$prefix" "$start"
   fi
   add_root "$prefix"
 }

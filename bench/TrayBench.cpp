@@ -14,7 +14,7 @@
 #include "game/GameComponents.h"
 #include "game/GameStateMgr.h"
 #include "ui/BattleWindow.h"
-#include "ui/WeaponShape.h"
+#include "model/WeaponShape.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,7 @@
 // factories and registers OnFloorUpgrade, ahead of the scene's own listener, so the model
 // is raised before the scene refreshes. Clear removes the listener. OnUpdate: per frame.
 
+#include "core/SaveKeys.h"
 #include "core/GameTypes.h"
 #include "core/OrderedMap.h"
 #include "core/Payload.h"
@@ -16,7 +17,7 @@
 
 class FactoryMgr : public Singleton<FactoryMgr> {
 public:
-    static constexpr const char* CURRENTFACTORYID = "CurrentFactoryID";
+    static constexpr const char* CURRENTFACTORYID = SaveKeys::CURRENT_FACTORY_ID;
 
     void Init();
     void Clear();

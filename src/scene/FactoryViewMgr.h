@@ -8,6 +8,7 @@
 // every frame from Launch, after the factory model and before the flights. Clear removes
 // the handlers. Views, once made, stay for the run.
 
+#include "core/SaveKeys.h"
 #include "core/GameTypes.h"
 #include "core/OrderedMap.h"
 #include "core/Payload.h"
@@ -26,7 +27,7 @@ class FactoryView;
 
 class FactoryViewMgr : public Singleton<FactoryViewMgr> {
 public:
-    static constexpr const char* ISONTEACH = "IsOnTeach";
+    static constexpr const char* ISONTEACH = SaveKeys::IS_ON_TEACH;
     static constexpr float FLOOR_OFFSET = 5.0f;
 
     void Init();

@@ -1,5 +1,6 @@
 #include "scene/FloorView.h"
 
+#include "core/SaveKeys.h"
 #include "core/InstantiateMgr.h"
 #include "core/LocalSave.h"
 #include "core/OrderDemand.h"
@@ -62,7 +63,7 @@ FloorView::FloorView(engine::GameObject* itemGO_, FloorType floorType_)
         fx->SetActive(true);
         disFX = fx->GetComponent<engine::ParticleSystem>();
     }
-    m_numKey = itemGO->Name() + "_" + ToString(m_floorType) + "_GetNum";
+    m_numKey = SaveKeys::FloorGetNum(itemGO->Name(), m_floorType);
     const StoredInt stored = StoredInt::Read(m_numKey, 0, 0, std::numeric_limits<int>::max());
     if (stored.inRange) {
         SetGetnum(stored.value);

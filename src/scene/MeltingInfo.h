@@ -7,6 +7,7 @@
 // the pot, MeltInfo, from the first child of "Melt"); ticked by the factory view every
 // frame through Update; lives for the whole run.
 
+#include "core/SaveKeys.h"
 #include "core/GameTypes.h"
 #include "engine/VectorMath.h"
 
@@ -25,7 +26,7 @@ class MeltInfo;
 
 class MeltingInfo {
 public:
-    static constexpr std::string_view MELTINGLEVEL = "MeltingLevel";
+    static constexpr std::string_view MELTINGLEVEL = SaveKeys::MELTING_LEVEL;
 
     /// `itemGO` is the furnace object (may be null: the furnace then does nothing);
     /// `factoryView` owns this furnace and outlives it.

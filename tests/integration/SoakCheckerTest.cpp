@@ -2,8 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
-#include "ui/TrayGrid.h"
-#include "ui/WeaponInfo.h"
+#include "model/TrayGrid.h"
+#include "model/WeaponInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "game/GameStateMgr.h"
 #include "support/GameTest.h"
 #include "ui/BattleWindow.h"
-#include "ui/WeaponShape.h"
+#include "model/WeaponShape.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "ui/TrayGrid.h"
+#include "model/TrayGrid.h"
 
 #include "engine/GameObject.h"
 

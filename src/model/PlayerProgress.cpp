@@ -38,7 +38,7 @@ void PlayerProgress::Load()
     }
 }
 
-void PlayerProgress::LevelUpFromStored()
+void PlayerProgress::EXPCheck()
 {
     while (m_exp > ExpSpan(m_level) && m_level < MAX_LEVEL) {
         SetExp(m_exp - ExpSpan(m_level));

@@ -3,7 +3,7 @@
 // "EXP". Every change is written at once.
 //
 // Load (when the main screen opens) reads both keys, clamping what no play can reach;
-// LevelUpFromStored then carries stored surplus experience into levels. An experience gain
+// EXPCheck then carries stored surplus experience into levels. An experience gain
 // arrives in steps (Gain), each filling the bar at most, so the bar can be shown filling.
 
 #include "core/SaveKeys.h"
@@ -37,7 +37,7 @@ public:
     void Load();
     /// While the experience is strictly above the span: carry the surplus into the next
     /// level (up to MAX_LEVEL).
-    void LevelUpFromStored();
+    void EXPCheck();
     /// Adds one step of a gain, at most up to a full bar; a full bar empties into the next
     /// level. Returns how much of `add` was taken (all of it unless the bar filled).
     float Gain(float add);

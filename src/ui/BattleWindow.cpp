@@ -136,7 +136,7 @@ bool BattleWindow::IsOnBattle() const { return WindowMgr::Instance().MainScreenI
 
 void BattleWindow::InitLevel()
 {
-    PlayerProgress::Instance().LevelUpFromStored();
+    PlayerProgress::Instance().EXPCheck();
     FreshLevelView();
 }
 

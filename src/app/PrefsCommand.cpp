@@ -1,8 +1,8 @@
 #include "app/PrefsCommand.h"
 
 #include "app/PreferenceText.h"
-#include "core/SaveKeys.h"
 #include "core/NumberText.h"
+#include "core/SaveKeys.h"
 #include "engine/SqlitePreferenceStore.h"
 
 #include <ostream>

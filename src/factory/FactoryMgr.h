@@ -6,10 +6,10 @@
 // factories and registers OnFloorUpgrade, ahead of the scene's own listener, so the model
 // is raised before the scene refreshes. Clear removes the listener. OnUpdate: per frame.
 
-#include "core/SaveKeys.h"
 #include "core/GameTypes.h"
 #include "core/OrderedMap.h"
 #include "core/Payload.h"
+#include "core/SaveKeys.h"
 #include "core/Singleton.h"
 #include "factory/FactoryInfo.h"
 

@@ -1,7 +1,7 @@
 #include "factory/FloorInfo.h"
 
-#include "core/SaveKeys.h"
 #include "core/LocalSave.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 #include "core/StoredInt.h"
 #include "engine/Log.h"

@@ -8,10 +8,10 @@
 // every frame from Launch, after the factory model and before the flights. Clear removes
 // the handlers. Views, once made, stay for the run.
 
-#include "core/SaveKeys.h"
 #include "core/GameTypes.h"
 #include "core/OrderedMap.h"
 #include "core/Payload.h"
+#include "core/SaveKeys.h"
 #include "core/Singleton.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "scene/FloorView.h"
 
-#include "core/SaveKeys.h"
 #include "core/InstantiateMgr.h"
 #include "core/LocalSave.h"
 #include "core/OrderDemand.h"
+#include "core/SaveKeys.h"
 #include "core/StoredInt.h"
 #include "core/Util.h"
 #include "engine/Animator.h"

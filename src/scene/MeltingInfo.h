@@ -7,8 +7,8 @@
 // the pot, MeltInfo, from the first child of "Melt"); ticked by the factory view every
 // frame through Update; lives for the whole run.
 
-#include "core/SaveKeys.h"
 #include "core/GameTypes.h"
+#include "core/SaveKeys.h"
 #include "engine/VectorMath.h"
 
 #include <map>

@@ -7,8 +7,8 @@
 // floor view is made and on Upgrade; ticked by the factory view every frame. Lives for
 // the whole run.
 
-#include "core/SaveKeys.h"
 #include "core/OrderedMap.h"
+#include "core/SaveKeys.h"
 #include "engine/VectorMath.h"
 #include "refdata/RefMiner.h"
 

@@ -6,11 +6,11 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "model/OrderBook.h"
+#include "model/OrderValue.h"
+#include "model/PlayerProgress.h"
 #include "refdata/RefOrder.h"
 #include "scene/FactoryViewMgr.h"
-#include "model/OrderBook.h"
-#include "model/PlayerProgress.h"
-#include "model/OrderValue.h"
 #include "ui/OrderWindow.h"
 
 #include <limits>

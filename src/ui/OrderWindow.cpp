@@ -6,9 +6,9 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "factory/FactoryMgr.h"
+#include "model/OrderBook.h"
 #include "refdata/RefOrder.h"
 #include "scene/FactoryViewMgr.h"
-#include "model/OrderBook.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 #include "ui/UpgradeProxy.h"
 
-#include "core/SaveKeys.h"
 #include "core/LocalAssetMgr.h"
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "core/Util.h"

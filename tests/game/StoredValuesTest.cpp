@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "factory/FactoryMgr.h"
 #include "game/Launch.h"
+#include "model/PlayerProgress.h"
 #include "refdata/RefFloorLevel.h"
 #include "scene/FactoryView.h"
 #include "scene/FactoryViewMgr.h"
@@ -19,7 +20,6 @@
 #include "scene/TracmcarInfo.h"
 #include "support/GameTest.h"
 #include "ui/BattleWindow.h"
-#include "model/PlayerProgress.h"
 
 #include <functional>
 #include <limits>

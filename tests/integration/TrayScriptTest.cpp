@@ -10,9 +10,9 @@
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/Scene.h"
-#include "ui/BattleWindow.h"
 #include "model/Tray.h"
 #include "support/WeaponRef.h"
+#include "ui/BattleWindow.h"
 
 #include <gtest/gtest.h>
 

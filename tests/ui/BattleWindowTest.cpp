@@ -1,9 +1,9 @@
 #include "ui/BattleWindow.h"
 
-#include "game/GameStateMgr.h"
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
 #include "core/Send.h"
+#include "core/ToolMgr.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -11,12 +11,12 @@
 #include "engine/UIRect.h"
 #include "engine/UIRoot.h"
 #include "factory/CurrencyMgr.h"
+#include "game/GameStateMgr.h"
+#include "model/PlayerProgress.h"
 #include "refdata/RefDataMgr.h"
 #include "refdata/RefUnits.h"
-#include "core/ToolMgr.h"
 #include "support/GameTest.h"
 #include "ui/LoadingWindow.h"
-#include "model/PlayerProgress.h"
 
 #include <limits>
 #include <string>

@@ -1,16 +1,16 @@
 #include "ui/BattleWindow.h"
 
 #include "core/Send.h"
-#include "factory/CurrencyMgr.h"
-#include "factory/FactoryMgr.h"
 #include "engine/Input.h"
 #include "engine/UIRect.h"
+#include "factory/CurrencyMgr.h"
+#include "factory/FactoryMgr.h"
 #include "model/OrderBook.h"
 #include "model/OrderValue.h"
-#include "ui/OrderFixture.h"
 #include "model/PlayerProgress.h"
 #include "model/Tray.h"
 #include "support/WeaponRef.h"
+#include "ui/OrderFixture.h"
 
 #include <algorithm>
 #include <string>

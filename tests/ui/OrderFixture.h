@@ -12,14 +12,14 @@
 #include "engine/Text.h"
 #include "game/GameComponents.h"
 #include "game/Launch.h"
+#include "model/OrderBook.h"
+#include "model/PlayerProgress.h"
 #include "scene/FactoryViewMgr.h"
 #include "support/GameTest.h"
 #include "ui/AddOrderProxy.h"
 #include "ui/BattleWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/OrderWindow.h"
-#include "model/PlayerProgress.h"
-#include "model/OrderBook.h"
 
 #include <memory>
 #include <string>

@@ -3,11 +3,11 @@
 #include "core/Send.h"
 #include "engine/Animator.h"
 #include "factory/CurrencyMgr.h"
+#include "model/OrderBook.h"
+#include "model/PlayerProgress.h"
 #include "refdata/RefOrder.h"
 #include "ui/GetWindow.h"
 #include "ui/OrderFixture.h"
-#include "model/PlayerProgress.h"
-#include "model/OrderBook.h"
 
 #include <string>
 #include <vector>

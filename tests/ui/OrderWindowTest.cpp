@@ -1,10 +1,10 @@
 #include "ui/OrderWindow.h"
 
 #include "core/Send.h"
+#include "model/OrderBook.h"
 #include "refdata/RefOrder.h"
 #include "ui/OrderFixture.h"
 #include "ui/OrderProxy.h"
-#include "model/OrderBook.h"
 
 #include <algorithm>
 #include <set>

@@ -2,16 +2,16 @@
 // The main screen open with its order panel raised, and helpers to drop weapons into the
 // tray, let the pile come to rest and drag with the pointer, all at one frame time.
 
+#include "core/InstantiateMgr.h"
 #include "core/Send.h"
 #include "engine/Body2D.h"
 #include "engine/GameObject.h"
 #include "engine/UIRect.h"
 #include "engine/World2D.h"
 #include "game/GameStateMgr.h"
-#include "support/GameTest.h"
-#include "core/InstantiateMgr.h"
 #include "model/Tray.h"
 #include "model/WeaponShape.h"
+#include "support/GameTest.h"
 #include "support/WeaponRef.h"
 #include "ui/BattleWindow.h"
 

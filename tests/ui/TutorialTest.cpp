@@ -3,12 +3,12 @@
 #include "engine/Input.h"
 #include "engine/UIRect.h"
 #include "factory/CurrencyMgr.h"
-#include "ui/OrderFixture.h"
-#include "ui/OrderProxy.h"
-#include "ui/UpgradeWindow.h"
 #include "model/PlayerProgress.h"
 #include "model/Tray.h"
 #include "support/WeaponRef.h"
+#include "ui/OrderFixture.h"
+#include "ui/OrderProxy.h"
+#include "ui/UpgradeWindow.h"
 
 #include <string>
 #include <vector>

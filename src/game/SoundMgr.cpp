@@ -2,10 +2,10 @@
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
-#include "core/StoredInt.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Transform.h"
 #include "factory/FactoryInfo.h"
 #include "factory/FactoryMgr.h"
@@ -19,6 +19,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace {
 
@@ -49,7 +50,9 @@ constexpr float MUSIC_VOLUME = 0.5f;
 constexpr float AMBIENCE_VOLUME = 0.6f;
 /// How far beyond the screen's edge (in screens) an ambience source is still heard.
 constexpr float HEARD_BEYOND_SCREEN = 0.5f;
-constexpr int MAX_LEVEL = 1000;
+/// Game seconds after experience arrives during which the main screen may raise the level.
+constexpr double LEVEL_WATCH_SECONDS = 2.0;
+constexpr const char* LEVEL_KEY = "Level";
 
 constexpr bool InEnumOrder()
 {
@@ -105,6 +108,7 @@ void SoundMgr::InitMsg()
     Send::RegisterMsg(SendType::OnFloorUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnFloorUpgrade));
     Send::RegisterMsg(SendType::OnEfficiencyUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnEfficiencyUpgrade));
     Send::RegisterMsg(SendType::GetWeapon, BroadcastCallBack::Bind(this, &SoundMgr::GetWeapon));
+    Send::RegisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &SoundMgr::AddEXP));
 }
 
 void SoundMgr::ClearMsg()
@@ -115,6 +119,7 @@ void SoundMgr::ClearMsg()
     Send::UnregisterMsg(SendType::OnFloorUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnFloorUpgrade));
     Send::UnregisterMsg(SendType::OnEfficiencyUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnEfficiencyUpgrade));
     Send::UnregisterMsg(SendType::GetWeapon, BroadcastCallBack::Bind(this, &SoundMgr::GetWeapon));
+    Send::UnregisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &SoundMgr::AddEXP));
 }
 
 void SoundMgr::Update()
@@ -125,11 +130,13 @@ void SoundMgr::Update()
     if (engine::Engine::Instance().GetInput().ButtonClicked()) {
         Play(GameSound::Tap);
     }
-    const int level = PlayerLevel();
-    if (level > m_level) {
-        Play(GameSound::LevelUp);
+    if (engine::Engine::Instance().GetTime().GameTime() <= m_levelWatchUntil) {
+        const int level = PlayerLevel();
+        if (level > m_level) {
+            Play(GameSound::LevelUp);
+        }
+        m_level = level;
     }
-    m_level = level;
     UpdateAmbience();
 }
 
@@ -197,7 +204,13 @@ void SoundMgr::UpdateAmbience()
     loop(HAMMER_SLOT, m_hammer, HammerNearness());
 }
 
-int SoundMgr::PlayerLevel() { return StoredInt::Read("Level", 1, 1, MAX_LEVEL).value; }
+int SoundMgr::PlayerLevel()
+{
+    // Read quietly: the main screen warns about a bad stored level itself.
+    const std::optional<engine::PreferenceValue> stored = engine::Engine::Instance().Preferences().Get(LEVEL_KEY);
+    const int* level = stored ? std::get_if<int>(&*stored) : nullptr;
+    return level != nullptr ? *level : 1;
+}
 
 float SoundMgr::Nearness(const engine::Vec3& world)
 {
@@ -264,3 +277,8 @@ void SoundMgr::OnFloorUpgrade(const Payload& objs)
 void SoundMgr::OnEfficiencyUpgrade(const Payload&) { Play(GameSound::Upgrade); }
 
 void SoundMgr::GetWeapon(const Payload&) { Play(GameSound::WeaponArrive); }
+
+void SoundMgr::AddEXP(const Payload&)
+{
+    m_levelWatchUntil = engine::Engine::Instance().GetTime().GameTime() + LEVEL_WATCH_SECONDS;
+}

@@ -6,7 +6,8 @@
 //
 // Heard: sales (FloorEarnCoin), an order's coins (PlayFX "Coin"), floors built
 // (OnFloorUnlock), upgrades (OnFloorUpgrade past the build, OnEfficiencyUpgrade), weapons
-// arriving (GetWeapon); each frame, a button click (the tap) and a higher player level.
+// arriving (GetWeapon); each frame, a button click (the tap); and, for a while after
+// experience arrives (AddEXP), a higher stored player level.
 // Switches, each under its own key (1 on, 0 off, absent: on), applied at once when set:
 // "SoundOn" (effects and ambience), "MusicOn", "VibrationOn" (kept for the touch feedback).
 //
@@ -65,6 +66,7 @@ public:
     void OnFloorUpgrade(const Payload& objs);
     void OnEfficiencyUpgrade(const Payload& objs);
     void GetWeapon(const Payload& objs);
+    void AddEXP(const Payload& objs);
 
 private:
     friend class Singleton<SoundMgr>;
@@ -77,7 +79,7 @@ private:
     void ApplyMusic();
     /// The ambience loops at the volume of how near their sources are to the screen.
     void UpdateAmbience();
-    /// The player's level as stored: the one place the sound reads it.
+    /// The player's level as stored (1 when absent or bad): the one place the sound reads it.
     static int PlayerLevel();
     /// 1 for a point on screen, falling to 0 half a screen beyond its edge.
     static float Nearness(const engine::Vec3& world);
@@ -94,4 +96,6 @@ private:
     bool m_vibrationOn = true;
     bool m_started = false;
     int m_level = 0;
+    /// Game time until which the level is watched.
+    double m_levelWatchUntil = -1.0;
 };

@@ -101,15 +101,20 @@ const ActionCase ACTIONS[] = {
     {"the mine upgraded", [](SoundGame&) { SendMsg(SendType::OnEfficiencyUpgrade, {BuildType::Mine}); }, {"Upgrade"}},
     {"a weapon arriving", [](SoundGame&) { SendMsg(SendType::GetWeapon, {FloorType::Sword, 0}); }, {"WeaponArrive"}},
     {"a level reached", [](SoundGame&) { SendMsg(SendType::AddEXP, {500.0f}); }, {"LevelUp"}},
+    {"experience short of a level", [](SoundGame&) { SendMsg(SendType::AddEXP, {1.0f}); }, {}},
     {"a button tapped", [](SoundGame& game) { game.Tap("Root/btnUpgrade"); }, {"Tap"}},
 };
 
 } // namespace
 
-TEST(SoundMgr, EachActionPlaysItsSound)
+class SoundMgrFrames : public ::testing::TestWithParam<float> {};
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, SoundMgrFrames, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));
+
+TEST_P(SoundMgrFrames, EachActionPlaysItsSound)
 {
     for (const ActionCase& c : ACTIONS) {
-        SoundGame game;
+        SoundGame game({}, GetParam());
         c.action(game);
         // The main screen takes up new experience in the next frame; the sound hears the
         // level in the one after.
@@ -195,10 +200,6 @@ TEST(SoundMgr, SwitchesApplyAtOnceAndAreStoredUnderTheirKeys)
     EXPECT_EQ(game.Heard().LoopAt(SoundMgr::HAMMER_SLOT).sound, "Hammer");
     EXPECT_EQ(LocalSave::GetInt("SoundOn", -1), 1);
 }
-
-class SoundMgrFrames : public ::testing::TestWithParam<float> {};
-
-INSTANTIATE_TEST_SUITE_P(FrameTimes, SoundMgrFrames, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));
 
 TEST_P(SoundMgrFrames, SalesFromEveryFloorAreThinnedAndVaried)
 {

@@ -71,8 +71,6 @@ float Outside(float position, float size) { return std::max({0.0f, -position, po
 
 } // namespace
 
-SoundMgr::~SoundMgr() { ClearMsg(); }
-
 void SoundMgr::Init()
 {
     engine::Audio& audio = engine::Engine::Instance().GetAudio();

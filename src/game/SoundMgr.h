@@ -21,7 +21,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string_view>
 
 enum class GameSound : int {
     Tap,
@@ -71,7 +70,6 @@ public:
 private:
     friend class Singleton<SoundMgr>;
     SoundMgr() = default;
-    ~SoundMgr() override;
 
     void InitMsg();
     void ClearMsg();

@@ -5,8 +5,8 @@
 // Tick(dt), in this order: interface controls follow a canvas that changed shape
 // (UIRect::FollowAll); clocks advance; physics reports new trigger overlaps; the 2D
 // world steps; components Start/Update; routines whose waits ended resume; tweens
-// advance on unscaled time; the sound's fades advance; the frame's input flags clear; the preference store writes
-// the frame's changes (EndFrame).
+// advance on unscaled time; the sound's fades advance; the frame's input flags clear; the
+// preference store writes the frame's changes (EndFrame).
 // Reset() tears down in the order routines, tweens, scene, then the rest, so that
 // nothing a routine or tween holds is freed before it.
 

@@ -16,7 +16,7 @@ import os
 import random
 import struct
 import sys
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "audio")
 
@@ -115,7 +115,7 @@ class Sound:
     # Loops: the length in ADPCM blocks; one-shot sounds end when their last note does.
     loop_blocks: int = 0
     # Loops' steady rumble, drawn around the ring: (cutoff Hz, gain).
-    bed: tuple = field(default=None)
+    bed: tuple = None
 
 
 # Short-term RMS targets in dBFS: effects answer at one level, the music and the

@@ -74,12 +74,19 @@ TEST(ProgramSound, ThePlayIsHeardWithSoundOnAndSilentWithItOff)
     EXPECT_GT(heard.Peak(0, all), 0.1);
     EXPECT_LT(heard.Peak(0, all), 0.99) << "the mix clips";
     EXPECT_GT(heard.Rms(0, all), 0.01);
-    // The music is under everything: no half second after the first is silent.
+    // The music is under everything: once the game has started (a slow build takes a while
+    // to load), no half second is silent.
     const auto window = static_cast<size_t>(RATE / 2.0) * CHANNELS;
-    size_t silentWindows = 0;
-    for (size_t from = window * 2; from + window <= all; from += window) {
-        silentWindows += heard.Rms(from, from + window) < 1e-3 ? 1 : 0;
+    const auto silent = [&heard, window](size_t from) { return heard.Rms(from, from + window) < 1e-3; };
+    size_t start = 0;
+    while (start + window <= all && silent(start)) {
+        start += window;
     }
+    size_t silentWindows = 0;
+    for (size_t from = start; from + window <= all; from += window) {
+        silentWindows += silent(from) ? 1 : 0;
+    }
+    EXPECT_LT(static_cast<double>(start) / CHANNELS / RATE, 10.0) << "the sound starts with the game";
     EXPECT_EQ(silentWindows, 0u);
 
     std::cout << "sound off: " << quiet.Seconds() << " s, peak " << quiet.Peak(0, quiet.values.size()) << "\n";

@@ -26,7 +26,7 @@ Audio::~Audio() = default;
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend)
 {
-    // The old back end goes first: a device it holds is free before the new one opens it.
+    // The old back end stops and frees its sounds before the new one reads its own copies.
     m_backend.reset();
     m_backend = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
     for (Sound& sound : m_sounds) {

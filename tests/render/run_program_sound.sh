@@ -9,6 +9,8 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
 fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# The script's screenshots land with the samples, not in the build folder.
+cd "$dir"
 # play NAME OPTIONS...: the script's run with those options, its samples in NAME.raw.
 play() {
   name=$1

@@ -7,9 +7,12 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Transform.h"
+#include "factory/CurrencyMgr.h"
 #include "factory/FactoryInfo.h"
 #include "factory/FactoryMgr.h"
 #include "factory/FloorInfo.h"
+#include "model/PlayerProgress.h"
+#include "model/Tray.h"
 #include "scene/FactoryView.h"
 #include "scene/FactoryViewMgr.h"
 #include "scene/FloorView.h"
@@ -50,9 +53,6 @@ constexpr float MUSIC_VOLUME = 0.5f;
 constexpr float AMBIENCE_VOLUME = 0.6f;
 /// How far beyond the screen's edge (in screens) an ambience source is still heard.
 constexpr float HEARD_BEYOND_SCREEN = 0.5f;
-/// Game seconds after experience arrives during which the main screen may raise the level.
-constexpr double LEVEL_WATCH_SECONDS = 2.0;
-constexpr const char* LEVEL_KEY = "Level";
 
 constexpr bool InEnumOrder()
 {
@@ -80,7 +80,6 @@ void SoundMgr::Init()
     m_music = audio.Load(MUSIC);
     m_furnace = audio.Load(FURNACE);
     m_hammer = audio.Load(HAMMER);
-    m_level = PlayerLevel();
     ReadSwitches();
     InitMsg();
     m_started = true;
@@ -106,7 +105,9 @@ void SoundMgr::InitMsg()
     Send::RegisterMsg(SendType::OnFloorUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnFloorUpgrade));
     Send::RegisterMsg(SendType::OnEfficiencyUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnEfficiencyUpgrade));
     Send::RegisterMsg(SendType::GetWeapon, BroadcastCallBack::Bind(this, &SoundMgr::GetWeapon));
-    Send::RegisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &SoundMgr::AddEXP));
+    m_levelUp = PlayerProgress::Instance().levelUp.Connect([this](int) { Play(GameSound::LevelUp); });
+    m_merged = Tray::Instance().merged.Connect([this](int) { Play(GameSound::Merge); });
+    m_refused = CurrencyMgr::Instance().spendRefused.Connect([this](double) { Play(GameSound::CannotPay); });
 }
 
 void SoundMgr::ClearMsg()
@@ -117,7 +118,9 @@ void SoundMgr::ClearMsg()
     Send::UnregisterMsg(SendType::OnFloorUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnFloorUpgrade));
     Send::UnregisterMsg(SendType::OnEfficiencyUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnEfficiencyUpgrade));
     Send::UnregisterMsg(SendType::GetWeapon, BroadcastCallBack::Bind(this, &SoundMgr::GetWeapon));
-    Send::UnregisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &SoundMgr::AddEXP));
+    PlayerProgress::Instance().levelUp.Disconnect(m_levelUp);
+    Tray::Instance().merged.Disconnect(m_merged);
+    CurrencyMgr::Instance().spendRefused.Disconnect(m_refused);
 }
 
 void SoundMgr::Update()
@@ -127,13 +130,6 @@ void SoundMgr::Update()
     }
     if (engine::Engine::Instance().GetInput().ButtonClicked()) {
         Play(GameSound::Tap);
-    }
-    if (engine::Engine::Instance().GetTime().GameTime() <= m_levelWatchUntil) {
-        const int level = PlayerLevel();
-        if (level > m_level) {
-            Play(GameSound::LevelUp);
-        }
-        m_level = level;
     }
     UpdateAmbience();
 }
@@ -202,14 +198,6 @@ void SoundMgr::UpdateAmbience()
     loop(HAMMER_SLOT, m_hammer, HammerNearness());
 }
 
-int SoundMgr::PlayerLevel()
-{
-    // Read quietly: the main screen warns about a bad stored level itself.
-    const std::optional<engine::PreferenceValue> stored = engine::Engine::Instance().Preferences().Get(LEVEL_KEY);
-    const int* level = stored ? std::get_if<int>(&*stored) : nullptr;
-    return level != nullptr ? *level : 1;
-}
-
 float SoundMgr::Nearness(const engine::Vec3& world)
 {
     const engine::Camera* camera = engine::Camera::Main();
@@ -276,7 +264,3 @@ void SoundMgr::OnEfficiencyUpgrade(const Payload&) { Play(GameSound::Upgrade); }
 
 void SoundMgr::GetWeapon(const Payload&) { Play(GameSound::WeaponArrive); }
 
-void SoundMgr::AddEXP(const Payload&)
-{
-    m_levelWatchUntil = engine::Engine::Instance().GetTime().GameTime() + LEVEL_WATCH_SECONDS;
-}

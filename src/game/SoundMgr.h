@@ -6,8 +6,8 @@
 //
 // Heard: sales (FloorEarnCoin), an order's coins (PlayFX "Coin"), floors built
 // (OnFloorUnlock), upgrades (OnFloorUpgrade past the build, OnEfficiencyUpgrade), weapons
-// arriving (GetWeapon); each frame, a button click (the tap); and, for a while after
-// experience arrives (AddEXP), a higher stored player level.
+// arriving (GetWeapon); each frame, a button click (the tap); and the models' signals: a
+// level-up, a merge in the tray, a spend the coins cannot pay.
 // Switches, each under its own key (1 on, 0 off, absent: on), applied at once when set:
 // "SoundOn" (effects and ambience), "MusicOn", "VibrationOn" (kept for the touch feedback).
 //
@@ -16,6 +16,8 @@
 // Clear() unregisters and stops the loops.
 
 #include "core/Payload.h"
+#include "core/SaveKeys.h"
+#include "core/Signal.h"
 #include "core/Singleton.h"
 #include "engine/VectorMath.h"
 
@@ -36,9 +38,9 @@ enum class GameSound : int {
 
 class SoundMgr : public Singleton<SoundMgr> {
 public:
-    static constexpr const char* SOUND_ON = "SoundOn";
-    static constexpr const char* MUSIC_ON = "MusicOn";
-    static constexpr const char* VIBRATION_ON = "VibrationOn";
+    static constexpr const char* SOUND_ON = SaveKeys::SOUND_ON;
+    static constexpr const char* MUSIC_ON = SaveKeys::MUSIC_ON;
+    static constexpr const char* VIBRATION_ON = SaveKeys::VIBRATION_ON;
     /// Loop channels of the engine's sound.
     static constexpr int MUSIC_SLOT = 0;
     static constexpr int FURNACE_SLOT = 1;
@@ -65,7 +67,6 @@ public:
     void OnFloorUpgrade(const Payload& objs);
     void OnEfficiencyUpgrade(const Payload& objs);
     void GetWeapon(const Payload& objs);
-    void AddEXP(const Payload& objs);
 
 private:
     friend class Singleton<SoundMgr>;
@@ -77,8 +78,6 @@ private:
     void ApplyMusic();
     /// The ambience loops at the volume of how near their sources are to the screen.
     void UpdateAmbience();
-    /// The player's level as stored (1 when absent or bad): the one place the sound reads it.
-    static int PlayerLevel();
     /// 1 for a point on screen, falling to 0 half a screen beyond its edge.
     static float Nearness(const engine::Vec3& world);
     static float FurnaceNearness();
@@ -93,7 +92,7 @@ private:
     bool m_musicOn = true;
     bool m_vibrationOn = true;
     bool m_started = false;
-    int m_level = 0;
-    /// Game time until which the level is watched.
-    double m_levelWatchUntil = -1.0;
+    Signal<int>::ConnectionId m_levelUp = 0;
+    Signal<int>::ConnectionId m_merged = 0;
+    Signal<double>::ConnectionId m_refused = 0;
 };

@@ -1,4 +1,6 @@
+#include "factory/CurrencyMgr.h"
 #include "game/SoundMgr.h"
+#include "model/Tray.h"
 
 #include "app/GameSession.h"
 #include "core/GameTypes.h"
@@ -103,6 +105,14 @@ const ActionCase ACTIONS[] = {
     {"a level reached", [](SoundGame&) { SendMsg(SendType::AddEXP, {500.0f}); }, {"LevelUp"}},
     {"experience short of a level", [](SoundGame&) { SendMsg(SendType::AddEXP, {1.0f}); }, {}},
     {"a button tapped", [](SoundGame& game) { game.Tap("Root/btnUpgrade"); }, {"Tap"}},
+    {"two weapons merged",
+     [](SoundGame&) {
+         Tray& tray = Tray::Instance();
+         tray.LevelUp(tray.Add(FloorType::Ring, 0, 7));
+     },
+     {"Merge"}},
+    {"a price the coins cannot pay", [](SoundGame&) { CurrencyMgr::Instance().TrySpend(1e12); }, {"CannotPay"}},
+    {"a price paid", [](SoundGame&) { CurrencyMgr::Instance().TrySpend(0.0); }, {}},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/GameLoop.h"
 
 #include "app/Autoplayer.h"
+#include "app/EscapeKey.h"
 #include "app/FrontEnd.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
@@ -56,6 +57,7 @@ bool GameLoop::Step()
     }
     float delta = NextDelta();
     m_session.Tick(delta);
+    EscapeKey::AfterTick();
     ++m_frames;
     if (m_script != nullptr) {
         m_script->AfterFrame(engine::Engine::Instance().GetTime().DeltaTime());

@@ -69,7 +69,7 @@ PY
 done
 
 port="$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-"$root/scripts/serve-web.sh" "$port" "$web" >/dev/null &
+"$root/scripts/serve-web.sh" "$port" "$web" >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server"; rm -rf "$work"' EXIT
 url="http://127.0.0.1:$port/"

@@ -32,7 +32,7 @@ engine::Button* CloseButtonUnder(engine::GameObject& object)
 
 } // namespace
 
-void EscapeKey::AfterTick()
+void EscapeKey::BeforeTick()
 {
     if (engine::Engine::Instance().GetInput().KeyDown("Escape")) {
         CloseTopWindow();

@@ -8,8 +8,9 @@ class BaseWindow;
 
 class EscapeKey {
 public:
-    /// After a frame's tick: closes the top window when Escape went down in that frame.
-    static void AfterTick();
+    /// Before a frame's tick (the tick ends the frame's key presses): closes the top window
+    /// when Escape went down for this frame.
+    static void BeforeTick();
     /// Closes the top open window; false when there is none or it cannot be closed now.
     static bool CloseTopWindow();
 

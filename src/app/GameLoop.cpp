@@ -56,8 +56,8 @@ bool GameLoop::Step()
         m_autoplayer->BeforeFrame();
     }
     float delta = NextDelta();
+    EscapeKey::BeforeTick();
     m_session.Tick(delta);
-    EscapeKey::AfterTick();
     ++m_frames;
     if (m_script != nullptr) {
         m_script->AfterFrame(engine::Engine::Instance().GetTime().DeltaTime());

@@ -91,7 +91,8 @@ try {
     const sent = new Map();
     network.on("Network.responseReceived", ({ requestId, response }) => {
       sent.set(requestId, { file: new URL(response.url).pathname.split("/").pop() || "index.html",
-                            encoding: response.headers["content-encoding"] || "none" });
+                            encoding: response.headers["content-encoding"] || response.headers["Content-Encoding"] ||
+                                      "none" });
     });
     network.on("Network.loadingFinished", ({ requestId, encodedDataLength }) => {
       if (sent.has(requestId)) sent.get(requestId).bytes = encodedDataLength;

@@ -19,8 +19,8 @@ import { decodePng, frames, largestColourShare, launch, launchFirefox, phonePage
 const TIME_LIMIT_MS = 600000;
 const LOAD_MS = 90000;
 const UPGRADE = "UIRoot2D(Clone)/NormalCanvas/Win_BattleWindow/Root/btnUpgrade";
-const BUILD_SWORD =
-  "UIRoot2D(Clone)/ModalCanvas/Win_UpgradeWindow/Root/background/BuildScroll View/imgBuilding/Content/Sword/btnBuild";
+const UPGRADE_WINDOW = "UIRoot2D(Clone)/ModalCanvas/Win_UpgradeWindow/Root/background";
+const BUILD_SWORD = `${UPGRADE_WINDOW}/BuildScroll View/imgBuilding/Content/Sword/btnBuild`;
 // A first visit with brotli: the page, its script, the program and the assets.
 const MOST_BROTLI_BYTES = 1.3e6;
 
@@ -112,8 +112,14 @@ async function firstVisit(server, browser, log) {
   const heard = await until("the live region announces the floor",
                             () => page.evaluate(() => document.getElementById("announcer").textContent), 5000);
   check("a screen reader hears the floor built", heard === "Floor built: sword floor, 1 of 5 floors", heard);
+  // The build closed the window: opened again, Escape closes it.
+  await until("the upgrade window has closed after the build", async () => (await uiPoint(page, UPGRADE_WINDOW)) === null,
+              5000);
+  await tap(page, UPGRADE);
+  await until("the upgrade window shows again", () => uiPoint(page, UPGRADE_WINDOW), 5000);
+  await pause(800);
   await page.keyboard.press("Escape");
-  await until("Escape closes the upgrade window", async () => (await uiPoint(page, BUILD_SWORD)) === null, 5000);
+  await until("Escape closes the upgrade window", async () => (await uiPoint(page, UPGRADE_WINDOW)) === null, 5000);
   check("Escape closes the upgrade window", true);
   await saveCopied(page, 10000);
 

@@ -19,8 +19,6 @@ endforeach()
 set_property(TARGET fmt::fmt APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY)
 target_link_libraries(spdlog::spdlog INTERFACE fmt::fmt)
 
-# HarfBuzz's package names Threads::Threads (emscripten's single-threaded stubs here).
-find_package(Threads REQUIRED)
 find_package(box2d REQUIRED)
 find_package(SQLite3 REQUIRED)
 

@@ -14,6 +14,7 @@ packages=(
   locales
   python3-matplotlib
   emscripten dpkg-dev tcl chromium
+  python3-numpy python3-fonttools python3-brotli firefox-esr
 )
 
 missing=()

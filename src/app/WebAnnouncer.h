@@ -1,17 +1,20 @@
 #pragma once
 // The lines a screen reader hears about the game's news: an order paid (with its coins and
 // experience), a level reached, a floor built. The browser page puts each line into a polite
-// live region; the lines come from the game's bus messages and, for the amounts, from the
-// save (read in one place, below).
+// live region; the lines come from the models' signals and, for floors, the bus.
+//
+// Life cycle: made once the game's session exists (it reads which floors stand then) and
+// kept for the run; it hears nothing once destroyed.
 
 #include "core/GameTypes.h"
+#include "core/Signal.h"
 
 #include <functional>
-#include <optional>
 #include <set>
 #include <string>
 
 class Payload;
+struct OrderReward;
 
 class WebAnnouncer {
 public:
@@ -22,23 +25,14 @@ public:
     WebAnnouncer(const WebAnnouncer&) = delete;
     WebAnnouncer& operator=(const WebAnnouncer&) = delete;
 
-    /// After each frame: a level reached since the last frame is announced.
-    void AfterFrame();
-
 private:
-    void OnAddExp(const Payload& objs);
-    void OnOrderFinished(const Payload& objs);
+    void OnOrderCompleted(const OrderReward& reward);
+    void OnLevelUp(int level);
     void OnFloorUnlock(const Payload& objs);
-
-    /// The saved player level (1 on a new save).
-    static int SavedLevel();
-    /// The coins of the order of `type` paying `experience` that an order slot holds.
-    static std::optional<long long> SavedOrderCoins(FloorType type, int experience);
     static std::set<FloorType> SavedBuiltFloors();
 
     Say m_say;
-    std::optional<int> m_level;
-    std::optional<std::set<FloorType>> m_floors;
-    /// The experience of the order being paid (its AddEXP comes right before the finish).
-    std::optional<int> m_orderExperience;
+    std::set<FloorType> m_floors;
+    Signal<const OrderReward&>::ConnectionId m_completed = 0;
+    Signal<int>::ConnectionId m_levelUp = 0;
 };

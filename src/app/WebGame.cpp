@@ -104,7 +104,6 @@ void WebGame::Frame(void* game)
     }
     const bool running = self->m_loop->Step();
     self->ReportCommits();
-    self->m_announcer->AfterFrame();
     if (!running) {
         self->Finish();
     }

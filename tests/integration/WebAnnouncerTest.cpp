@@ -2,8 +2,11 @@
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
-#include "engine/MemoryPreferenceStore.h"
-#include "support/EngineTest.h"
+#include "model/OrderBook.h"
+#include "model/OrderValue.h"
+#include "model/PlayerProgress.h"
+#include "refdata/RefOrder.h"
+#include "support/GameTest.h"
 
 #include <memory>
 #include <string>
@@ -11,10 +14,8 @@
 
 namespace {
 
-class WebAnnouncerTest : public EngineTest {
+class WebAnnouncerTest : public GameTest {
 protected:
-    WebAnnouncerTest() { Eng().SetPreferences(std::make_unique<engine::MemoryPreferenceStore>()); }
-
     std::unique_ptr<WebAnnouncer> Announcer()
     {
         return std::make_unique<WebAnnouncer>([this](const std::string& line) { m_lines.push_back(line); });
@@ -23,48 +24,26 @@ protected:
     std::vector<std::string> m_lines;
 };
 
-struct OrderCase {
-    const char* name;
-    /// The order slots' saved values, slot 0 first.
-    std::vector<std::string> slots;
-    FloorType paid;
-    std::string line;
-};
-
-class WebAnnouncerOrders : public WebAnnouncerTest, public ::testing::WithParamInterface<OrderCase> {};
-
-TEST_P(WebAnnouncerOrders, APaidOrderIsAnnouncedWithItsCoinsAndExperience)
+TEST_F(WebAnnouncerTest, APaidOrderIsAnnouncedWithItsCoinsAndExperience)
 {
-    for (size_t slot = 0; slot < GetParam().slots.size(); ++slot) {
-        LocalSave::SetString("OrderId_" + std::to_string(slot), GetParam().slots[slot]);
-    }
+    RefOrder order;
+    order.orderID = 101;
+    order.level = 2;
+    RefOrder::cacheMap.Insert(101, order);
+    OrderBook& book = OrderBook::Instance();
+    book.AddSlot(0);
     auto announcer = Announcer();
-    announcer->AfterFrame();
-    // What a slot sends when its order is filled, before it empties its saved order.
-    Send::SendMsg(SendType::AddEXP, {16.0f});
-    Send::SendMsg(SendType::FinishCheck, {GetParam().paid, 1});
-    EXPECT_EQ(m_lines, std::vector<std::string>{GetParam().line});
+    ASSERT_TRUE(book.Accept(0, OrderValue{101, 3, 16, 114}));
+    book.Complete(0);
+    EXPECT_EQ(m_lines, std::vector<std::string>{"Order paid: 114 coins and 16 experience"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slots, WebAnnouncerOrders,
-    ::testing::Values(
-        OrderCase{"TheSlotOfThatTypeAndExperience", {"201,2,16,50", "101,3,16,114"}, FloorType::Sword,
-                  "Order paid: 114 coins and 16 experience"},
-        OrderCase{"AnotherTypesSlotIsNotTaken", {"201,2,16,50"}, FloorType::Sword, "Order paid: 16 experience"},
-        OrderCase{"ABadSavedOrderIsSkipped", {"101,3,x,114", "", "101,3,16"}, FloorType::Sword,
-                  "Order paid: 16 experience"}),
-    [](const ::testing::TestParamInfo<OrderCase>& order) { return std::string(order.param.name); });
-
-TEST_F(WebAnnouncerTest, ALevelReachedIsAnnouncedOnceAndTheStartingLevelNot)
+TEST_F(WebAnnouncerTest, EachLevelReachedIsAnnounced)
 {
-    LocalSave::SetInt("Level", 3);
+    PlayerProgress& progress = PlayerProgress::Instance();
+    progress.SetLevel(3);
     auto announcer = Announcer();
-    announcer->AfterFrame();
-    EXPECT_TRUE(m_lines.empty()) << m_lines.front();
-    LocalSave::SetInt("Level", 4);
-    announcer->AfterFrame();
-    announcer->AfterFrame();
+    progress.Gain(PlayerProgress::ExpSpan(3));
     EXPECT_EQ(m_lines, std::vector<std::string>{"Level up: level 4"});
 }
 
@@ -72,7 +51,6 @@ TEST_F(WebAnnouncerTest, ABuiltFloorIsAnnouncedWithTheCountOfFloors)
 {
     LocalSave::SetInt("Floor_Sword", 3);
     auto announcer = Announcer();
-    announcer->AfterFrame();
     LocalSave::SetInt("Floor_Axe", 1);
     Send::SendMsg(SendType::OnFloorUnlock);
     LocalSave::SetInt("Floor_Axe", 2);
@@ -83,8 +61,7 @@ TEST_F(WebAnnouncerTest, ABuiltFloorIsAnnouncedWithTheCountOfFloors)
 TEST_F(WebAnnouncerTest, AGoneAnnouncerHearsNothing)
 {
     Announcer().reset();
-    Send::SendMsg(SendType::AddEXP, {16.0f});
-    Send::SendMsg(SendType::FinishCheck, {FloorType::Sword, 1});
+    PlayerProgress::Instance().Gain(PlayerProgress::ExpSpan(1));
     Send::SendMsg(SendType::OnFloorUnlock);
     EXPECT_TRUE(m_lines.empty());
 }

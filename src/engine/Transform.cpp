@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/TransformListener.h"
 
 #include <algorithm>
 
@@ -51,9 +52,24 @@ void Transform::InvalidateWorld()
     m_worldStale = true;
     m_inverseStale = true;
     ++m_worldVersion;
+    for (TransformListener* listener : m_listeners) {
+        listener->OnWorldChanged();
+    }
     for (Transform* child : m_children) {
         child->InvalidateWorld();
     }
+}
+
+void Transform::AddListener(TransformListener& listener)
+{
+    if (std::find(m_listeners.begin(), m_listeners.end(), &listener) == m_listeners.end()) {
+        m_listeners.push_back(&listener);
+    }
+}
+
+void Transform::RemoveListener(TransformListener& listener)
+{
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), &listener), m_listeners.end());
 }
 
 const Mat4& Transform::LocalMatrix() const

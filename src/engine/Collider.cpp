@@ -75,7 +75,7 @@ void Collider::OnActivityChanged() { TellPhysics(); }
 
 void Collider::TellPhysics()
 {
-    if (m_physics != nullptr) {
+    if (m_physics != nullptr && !m_touched) {
         m_physics->Touch(*this);
     }
 }

@@ -21,6 +21,7 @@
 namespace engine {
 
 class Physics;
+class PhysicsSweepList;
 
 enum class ColliderShape { Box, Sphere };
 
@@ -54,6 +55,7 @@ public:
 
 private:
     friend class Physics;
+    friend class PhysicsSweepList;
 
     Bounds ComputeWorldBounds() const;
     /// The volume changed: the cached box is stale and Physics looks at it again.
@@ -70,12 +72,14 @@ private:
     bool m_isTrigger = false;
     Physics* m_physics = nullptr;
     uint64_t m_physicsId = 0;
-    /// Kept by Physics: waiting in its list of changed colliders; being looked at in the
-    /// running step; in its sweep list, there sorted by this lowest x.
+    /// Kept by Physics: waiting in its list of touched colliders; the last step that looked
+    /// at it; the sweep list it is in (null: none) and its index there; where it last
+    /// sorted in the list of the kind it meets besides its own.
     bool m_touched = false;
-    bool m_changing = false;
-    bool m_inSweep = false;
-    float m_sweepX = 0.0f;
+    uint64_t m_step = 0;
+    PhysicsSweepList* m_sweepList = nullptr;
+    size_t m_sweepIndex = 0;
+    size_t m_otherHint = 0;
     /// Listening to its transform (from Awake to destruction).
     bool m_listening = false;
     mutable Bounds m_worldBounds;

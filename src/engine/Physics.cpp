@@ -1,7 +1,6 @@
 #include "engine/Physics.h"
 
 #include "engine/ActivationStamp.h"
-#include "engine/Bounds.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 
@@ -9,18 +8,6 @@
 #include <iterator>
 
 namespace engine {
-
-namespace {
-
-/// Sweep order: lowest x, ties by id.
-bool Before(float x, uint64_t id, float otherX, uint64_t otherId)
-{
-    return x != otherX ? x < otherX : id < otherId;
-}
-
-float Width(const Bounds& bounds) { return bounds.Max().x - bounds.Min().x; }
-
-} // namespace
 
 Physics::~Physics() { Reset(); }
 
@@ -46,14 +33,14 @@ void Physics::Remove(Collider& collider)
     m_colliders.erase(std::remove(m_colliders.begin(), m_colliders.end(), &collider), m_colliders.end());
     m_touched.erase(std::remove(m_touched.begin(), m_touched.end(), &collider), m_touched.end());
     m_changing.erase(std::remove(m_changing.begin(), m_changing.end(), &collider), m_changing.end());
-    if (collider.m_inSweep) {
-        Erase(SweepIndex(collider));
+    if (collider.m_sweepList != nullptr) {
+        collider.m_sweepList->Erase(collider.m_sweepIndex);
     }
     std::erase_if(m_contacts, [&collider](const ContactEntry& entry) {
         return entry.second.first == &collider || entry.second.second == &collider;
     });
     collider.m_touched = false;
-    collider.m_changing = false;
+    collider.m_sweepList = nullptr;
     collider.m_physics = nullptr;
 }
 
@@ -70,13 +57,11 @@ void Physics::Reset()
     for (Collider* collider : m_colliders) {
         collider->m_physics = nullptr;
         collider->m_touched = false;
-        collider->m_changing = false;
-        collider->m_inSweep = false;
+        collider->m_sweepList = nullptr;
     }
     m_colliders.clear();
-    m_live.clear();
-    m_widest = 0.0f;
-    m_widestStale = false;
+    m_triggers.Clear();
+    m_solids.Clear();
     m_contacts.clear();
     m_touched.clear();
     m_changing.clear();
@@ -90,93 +75,30 @@ bool Physics::InLayers(const Collider& collider, uint32_t layerMask)
 
 bool Physics::InScene(const Collider& collider) const { return collider.gameObject().GetScene() == &m_scene; }
 
+bool Physics::Changing(const Collider& collider) const { return collider.m_step == m_step; }
+
 void Physics::Place(Collider& collider)
 {
-    bool live = InScene(collider) && collider.IsActiveAndEnabled();
-    if (!collider.m_inSweep) {
-        if (live) {
-            Insert({&collider, collider.WorldBounds(), ActivationStamp::Of(collider.transform())});
-        }
+    PhysicsSweepList* wanted = nullptr;
+    if (InScene(collider) && collider.IsActiveAndEnabled()) {
+        wanted = collider.IsTrigger() ? &m_triggers : &m_solids;
+    }
+    PhysicsSweepList* list = collider.m_sweepList;
+    if (list != nullptr && list != wanted) {
+        list->Erase(collider.m_sweepIndex);
+        list = nullptr;
+    }
+    collider.m_sweepList = wanted;
+    if (wanted == nullptr) {
         return;
     }
-    size_t at = SweepIndex(collider);
-    if (!live) {
-        Erase(at);
-        return;
+    const Bounds& bounds = collider.WorldBounds();
+    const unsigned stamp = ActivationStamp::Of(collider.transform());
+    if (list == nullptr) {
+        wanted->Insert({bounds, collider.m_physicsId, &collider, stamp, m_step});
+    } else {
+        wanted->Update(collider.m_sweepIndex, bounds, stamp, m_step);
     }
-    Live& entry = m_live[at];
-    float oldWidth = Width(entry.bounds);
-    entry.bounds = collider.WorldBounds();
-    entry.stamp = ActivationStamp::Of(collider.transform());
-    NoteWidth(oldWidth, Width(entry.bounds));
-    Resort(at);
-}
-
-void Physics::Insert(const Live& live)
-{
-    auto at = std::lower_bound(m_live.begin(), m_live.end(), live, [](const Live& a, const Live& b) {
-        return Before(a.bounds.Min().x, a.collider->m_physicsId, b.bounds.Min().x, b.collider->m_physicsId);
-    });
-    m_live.insert(at, live);
-    live.collider->m_inSweep = true;
-    live.collider->m_sweepX = live.bounds.Min().x;
-    m_widest = std::max(m_widest, Width(live.bounds));
-}
-
-void Physics::Erase(size_t at)
-{
-    Collider* collider = m_live[at].collider;
-    NoteWidth(Width(m_live[at].bounds), 0.0f);
-    m_live.erase(m_live.begin() + static_cast<std::ptrdiff_t>(at));
-    collider->m_inSweep = false;
-}
-
-void Physics::Resort(size_t at)
-{
-    auto before = [this](size_t a, size_t b) {
-        return Before(m_live[a].bounds.Min().x, m_live[a].collider->m_physicsId, m_live[b].bounds.Min().x,
-                      m_live[b].collider->m_physicsId);
-    };
-    for (; at > 0 && before(at, at - 1); --at) {
-        std::swap(m_live[at], m_live[at - 1]);
-    }
-    for (; at + 1 < m_live.size() && before(at + 1, at); ++at) {
-        std::swap(m_live[at], m_live[at + 1]);
-    }
-    m_live[at].collider->m_sweepX = m_live[at].bounds.Min().x;
-}
-
-size_t Physics::SweepIndex(const Collider& collider) const
-{
-    auto at = std::lower_bound(m_live.begin(), m_live.end(), collider, [](const Live& live, const Collider& c) {
-        return Before(live.bounds.Min().x, live.collider->m_physicsId, c.m_sweepX, c.m_physicsId);
-    });
-    if (at == m_live.end() || at->collider != &collider) {
-        // A box with no order on x (a NaN position) defeats the search.
-        at = std::find_if(m_live.begin(), m_live.end(), [&collider](const Live& live) { return live.collider == &collider; });
-    }
-    return static_cast<size_t>(at - m_live.begin());
-}
-
-void Physics::NoteWidth(float oldWidth, float newWidth)
-{
-    if (newWidth >= m_widest) {
-        m_widest = newWidth;
-    } else if (oldWidth >= m_widest) {
-        m_widestStale = true;
-    }
-}
-
-float Physics::Widest()
-{
-    if (m_widestStale) {
-        m_widest = 0.0f;
-        for (const Live& live : m_live) {
-            m_widest = std::max(m_widest, Width(live.bounds));
-        }
-        m_widestStale = false;
-    }
-    return m_widest;
 }
 
 const Physics::Contact* Physics::PreviousContact(const PairKey& key) const
@@ -191,42 +113,51 @@ void Physics::FindOverlaps()
     m_found.clear();
     m_entered.clear();
     for (Collider* collider : m_changing) {
-        if (collider->m_inSweep) {
-            FindOverlapsOf(SweepIndex(*collider));
+        if (collider->m_sweepList != nullptr) {
+            FindOverlapsOf(*collider);
         }
     }
     SettleContacts();
 }
 
-void Physics::FindOverlapsOf(size_t at)
+void Physics::FindOverlapsOf(Collider& collider)
 {
-    // Sorted by lowest x, a box can only meet those after it that begin before it ends,
-    // and those before it that begin at most the widest box's width before it.
-    const Live& self = m_live[at];
-    for (size_t j = at + 1; j < m_live.size() && m_live[j].bounds.Min().x <= self.bounds.Max().x; ++j) {
-        Pair(self, m_live[j]);
+    const Entry& self = collider.m_sweepList->Entries()[collider.m_sweepIndex];
+    const bool trigger = collider.m_sweepList == &m_triggers;
+    PhysicsSweepList& other = trigger ? m_solids : m_triggers;
+    collider.m_otherHint = other.LowerBound(collider.m_otherHint, self.bounds.Min().x, self.id);
+    if (trigger) {
+        FindOverlapsIn(self, m_triggers, collider.m_sweepIndex);
     }
-    const float reach = self.bounds.Min().x - Widest();
-    for (size_t j = at; j > 0 && m_live[j - 1].bounds.Min().x >= reach; --j) {
-        Pair(self, m_live[j - 1]);
+    FindOverlapsIn(self, other, collider.m_otherHint);
+}
+
+void Physics::FindOverlapsIn(const Entry& self, PhysicsSweepList& list, size_t start)
+{
+    const std::vector<Entry>& entries = list.Entries();
+    for (size_t j = start; j < entries.size() && entries[j].bounds.Min().x <= self.bounds.Max().x; ++j) {
+        if (entries[j].id != self.id) {
+            Pair(self, entries[j]);
+        }
+    }
+    const float reach = self.bounds.Min().x - list.Widest();
+    for (size_t j = start; j > 0 && entries[j - 1].bounds.Min().x >= reach; --j) {
+        Pair(self, entries[j - 1]);
     }
 }
 
-void Physics::Pair(const Live& self, const Live& other)
+void Physics::Pair(const Entry& self, const Entry& other)
 {
     // Two touched colliders find each other: the one with the lower id keeps the pair.
-    if (other.collider->m_changing && other.collider->m_physicsId < self.collider->m_physicsId) {
-        return;
-    }
-    if (!self.collider->IsTrigger() && !other.collider->IsTrigger()) {
+    if (other.step == m_step && other.id < self.id) {
         return;
     }
     if (!self.bounds.Intersects(other.bounds) || !self.collider->Overlaps(*other.collider)) {
         return;
     }
-    const Live& first = self.collider->m_physicsId < other.collider->m_physicsId ? self : other;
-    const Live& second = &first == &self ? other : self;
-    PairKey key{first.collider->m_physicsId, second.collider->m_physicsId};
+    const Entry& first = self.id < other.id ? self : other;
+    const Entry& second = self.id < other.id ? other : self;
+    PairKey key{first.id, second.id};
     Contact contact{first.collider, second.collider, first.stamp, second.stamp};
     const Contact* previous = PreviousContact(key);
     if (previous == nullptr || previous->stampA != contact.stampA || previous->stampB != contact.stampB) {
@@ -239,8 +170,8 @@ void Physics::SettleContacts()
 {
     auto byKey = [](const ContactEntry& x, const ContactEntry& y) { return x.first < y.first; };
     std::sort(m_found.begin(), m_found.end(), byKey);
-    std::erase_if(m_contacts, [](const ContactEntry& entry) {
-        return entry.second.first->m_changing || entry.second.second->m_changing;
+    std::erase_if(m_contacts, [this](const ContactEntry& entry) {
+        return Changing(*entry.second.first) || Changing(*entry.second.second);
     });
     m_merged.clear();
     std::merge(m_contacts.begin(), m_contacts.end(), m_found.begin(), m_found.end(), std::back_inserter(m_merged),
@@ -251,18 +182,16 @@ void Physics::SettleContacts()
 void Physics::Step()
 {
     // Handlers below may touch colliders again; those wait for the next step.
+    ++m_step;
     m_changing.swap(m_touched);
     for (Collider* collider : m_changing) {
         collider->m_touched = false;
-        collider->m_changing = true;
+        collider->m_step = m_step;
     }
     for (Collider* collider : m_changing) {
         Place(*collider);
     }
     FindOverlaps();
-    for (Collider* collider : m_changing) {
-        collider->m_changing = false;
-    }
     m_changing.clear();
     // Registration order, so a run reports the same way every time. Reports go out after
     // the overlap set is settled, from a copy the handlers cannot disturb.

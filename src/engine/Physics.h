@@ -9,13 +9,14 @@
 // activated again since the last report. Reports are sent after the frame's overlap set is
 // settled, so handlers may move, activate or create objects freely.
 //
-// The step is incremental: a collider tells Physics when it moves, changes its volume or
-// its activity (Touch), and Step looks only at those. The active colliders are kept from
-// frame to frame in a list sorted by their lowest x, and so are the overlaps; a touched
-// collider is moved to its new place in the list and its overlaps are looked for again
-// among its neighbours there. A collider that stays still costs a step nothing.
+// The step is incremental: a collider tells Physics when it moves, changes its volume, its
+// trigger flag or its activity (Touch), and Step looks only at those. The active triggers
+// and the active solid colliders are kept from frame to frame in two lists sorted by their
+// lowest x, and so are the overlaps; a touched collider is moved to its new place in its
+// list, and its overlaps are looked for again among its neighbours in the trigger list
+// (and, for a trigger, in the solid list). A collider that stays still costs a step nothing.
 
-#include "engine/Bounds.h"
+#include "engine/PhysicsSweepList.h"
 #include "engine/Ray.h"
 #include "engine/VectorMath.h"
 
@@ -69,6 +70,7 @@ public:
 
 private:
     using PairKey = std::pair<uint64_t, uint64_t>;
+    using Entry = PhysicsSweepList::Entry;
     /// A pair's colliders (the lower id first) with their activation stamps when found.
     struct Contact {
         Collider* first;
@@ -77,47 +79,39 @@ private:
         unsigned stampB;
     };
     using ContactEntry = std::pair<PairKey, Contact>;
-    struct Live {
-        Collider* collider;
-        Bounds bounds;
-        unsigned stamp;
-    };
 
-    /// Brings the sweep list up to date for one touched collider.
+    /// Brings the sweep lists up to date for one touched collider.
     void Place(Collider& collider);
-    void Insert(const Live& live);
-    void Erase(size_t at);
-    /// Moves the entry at `at` left or right to where its lowest x now belongs.
-    void Resort(size_t at);
-    /// Where a collider in the sweep list sits.
-    size_t SweepIndex(const Collider& collider) const;
-    void NoteWidth(float oldWidth, float newWidth);
-    /// The widest box's x extent: how far left of a box an overlapping one can begin.
-    float Widest();
     /// Finds the overlaps of every touched collider and settles this frame's contacts.
     void FindOverlaps();
-    void FindOverlapsOf(size_t at);
-    /// Notes the contact of a touched collider's entry with a neighbour's when they overlap.
-    void Pair(const Live& self, const Live& other);
+    /// A trigger meets triggers and solid colliders; a solid one meets only triggers.
+    void FindOverlapsOf(Collider& collider);
+    /// Looks from `start`, where `self` sorts in the list: sorted by lowest x, a box can
+    /// only meet those after it that begin before it ends, and those before it that begin
+    /// at most the list's widest box before it.
+    void FindOverlapsIn(const Entry& self, PhysicsSweepList& list, size_t start);
+    /// Notes the contact of a touched collider's entry with another when they overlap.
+    void Pair(const Entry& self, const Entry& other);
     /// Last frame's contacts without those of touched colliders, merged with the new ones.
     void SettleContacts();
     /// The contact of a pair in the last frame's sorted contact list, or null.
     const Contact* PreviousContact(const PairKey& key) const;
+    bool Changing(const Collider& collider) const;
     bool InScene(const Collider& collider) const;
     static bool InLayers(const Collider& collider, uint32_t layerMask);
     static void Report(Collider& self, Collider& other);
 
     Scene& m_scene;
     std::vector<Collider*> m_colliders;
-    /// The active colliders in the scene, sorted by lowest x, ties by id (registration order).
-    std::vector<Live> m_live;
-    float m_widest = 0.0f;
-    /// The widest box may have shrunk or left: m_widest is then only an upper bound.
-    bool m_widestStale = false;
+    /// The active colliders in the scene.
+    PhysicsSweepList m_triggers;
+    PhysicsSweepList m_solids;
     /// Last frame's overlaps, sorted by pair.
     std::vector<ContactEntry> m_contacts;
     /// Colliders touched since the last step.
     std::vector<Collider*> m_touched;
+    /// Counts steps; the colliders a step looks at are marked with its number.
+    uint64_t m_step = 0;
     // Per-step buffers, kept so a steady frame allocates nothing.
     /// The touched colliders this step looks at.
     std::vector<Collider*> m_changing;

@@ -46,7 +46,7 @@ public:
     /// data derived from that matrix is still good while the number is the same.
     unsigned WorldVersion() const { return m_worldVersion; }
     /// Adds a listener told of every change of the world version; it must be removed
-    /// before it is destroyed. Adding one twice is ignored.
+    /// before it is destroyed. A listener listens to one transform at a time.
     void AddListener(TransformListener& listener);
     void RemoveListener(TransformListener& listener);
 
@@ -70,6 +70,8 @@ public:
 private:
     void Detach();
     void LocalChanged();
+    /// parent × local for placement matrices (whose bottom row is 0, 0, 0, 1).
+    static Mat4 AffineProduct(const Mat4& parent, const Mat4& local);
     /// The inverse of LocalToWorldMatrix(), cached alongside it.
     const Mat4& WorldToLocalMatrix() const;
     /// Marks this world matrix and those below it stale; a stale node's subtree is stale.
@@ -81,11 +83,13 @@ private:
     Vec3 m_localScale{1.0f};
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
-    std::vector<TransformListener*> m_listeners;
+    TransformListener* m_listeners = nullptr;
     mutable Mat4 m_localMatrix{1.0f};
     mutable Mat4 m_worldMatrix{1.0f};
     mutable Mat4 m_worldInverse{1.0f};
     mutable bool m_localStale = true;
+    /// The rotation or scale changed since the local matrix was made, not only the position.
+    mutable bool m_turnStale = true;
     mutable bool m_worldStale = true;
     mutable bool m_inverseStale = true;
     unsigned m_worldVersion = 0;

@@ -4,7 +4,8 @@
 // frame rate with vertical sync off; saves screenshots as PNG. It applies the process
 // settings start-up makes (AppSettings: vertical sync, whether the screen may sleep) when
 // the window opens and again on each frame they change. Frames are drawn 4x multisampled
-// where the GL allows it (MultisampleTarget), plainly otherwise.
+// where the GL allows it (MultisampleTarget), plainly otherwise. Ten seconds without input
+// lower the frame rate to 30 until the next input (BatterySaver).
 // In the browser the same window is a WebGL 2 canvas: the screen counts its device pixels,
 // the frame cap skips animation frames instead of sleeping (FrameDue()), and the canvas's own
 // antialiasing stands for MultisampleTarget.
@@ -12,6 +13,7 @@
 // Life cycle: Open() initialises SDL, SDL_ttf and GL; per frame PumpEvents(), Draw(),
 // WaitForNextFrame(); Close() (also from the destructor) frees GL, the window and SDL.
 
+#include "render/BatterySaver.h"
 #include "render/EventTranslator.h"
 #include "render/FramePacer.h"
 #include "render/MultisampleTarget.h"
@@ -55,6 +57,8 @@ private:
     void ApplyVSync();
     /// Keeps the screen awake (SDL's screen saver off) unless the setting allows sleep.
     void ApplyScreenSleep();
+    /// Gives the frame pacer the rate the battery saver asks for now.
+    void ApplyFrameRate();
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
@@ -73,6 +77,9 @@ private:
     UiRenderer m_ui;
     EventTranslator m_events;
     FramePacer m_pacer;
+    BatterySaver m_saver;
+    /// The rate the pacer keeps.
+    int m_frameRate = 0;
 };
 
 } // namespace render

@@ -27,6 +27,9 @@ public:
     static constexpr const char* SOUND_ON = "SoundOn";                    ///< int 0/1 (sound manager)
     static constexpr const char* MUSIC_ON = "MusicOn";                    ///< int 0/1 (sound manager)
     static constexpr const char* VIBRATION_ON = "VibrationOn";            ///< int 0/1 (sound manager)
+    /// int 0/1: the window's battery saver (read by the window front end below the game,
+    /// which spells the key itself).
+    static constexpr const char* BATTERY_SAVER = "BatterySaver";
 
     // Keys made from a name (all int but the slot's order, a string).
     /// A floor's level: "Floor_" + the weapon type's name.

@@ -83,6 +83,25 @@ void EventTranslator::ApplyFocus(unsigned char windowEvent)
     engine::Engine::Instance().GetAudio().SetFocused(m_inputFocus && m_shown);
 }
 
+bool EventTranslator::IsInput(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void EventTranslator::ApplyFinger(const SDL_Event& event)
 {
     engine::Engine& eng = engine::Engine::Instance();

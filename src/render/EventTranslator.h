@@ -18,6 +18,8 @@ class EventTranslator {
 public:
     /// Applies one event; false when it asks the program to end.
     bool Apply(const SDL_Event& event);
+    /// Whether the event is the player's: a mouse button, motion or wheel, a finger, a key.
+    static bool IsInput(const SDL_Event& event);
     /// Drawing-surface pixels per window point (1 on the desktop).
     void SetPixelScale(float scale) { m_pixelScale = scale; }
 

@@ -50,6 +50,8 @@ bool WindowFrontEnd::Open(const FrontEndOptions& options)
     }
     m_pacer.SetFrameRate(options.fps);
     OpenAudio();
+    m_frameRate = options.fps;
+    m_saver.SetCap(options.fps);
     return true;
 }
 
@@ -214,6 +216,9 @@ bool WindowFrontEnd::PumpEvents()
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event) != 0) {
+        if (EventTranslator::IsInput(event)) {
+            m_saver.NoteInput(FramePacer::Clock::now());
+        }
         open = m_events.Apply(event) && open;
     }
     return open;
@@ -254,10 +259,27 @@ void WindowFrontEnd::Draw()
     m_drawn = true;
 }
 
+void WindowFrontEnd::ApplyFrameRate()
+{
+    const int rate = m_saver.FrameRate(FramePacer::Clock::now(), &engine::Engine::Instance().Preferences());
+    if (rate != m_frameRate) {
+        m_pacer.SetFrameRate(rate);
+        m_frameRate = rate;
+    }
+}
+
 #ifdef __EMSCRIPTEN__
-double WindowFrontEnd::WaitForNextFrame() { return m_pacer.Advance(FramePacer::Clock::now()); }
+double WindowFrontEnd::WaitForNextFrame()
+{
+    ApplyFrameRate();
+    return m_pacer.Advance(FramePacer::Clock::now());
+}
 #else
-double WindowFrontEnd::WaitForNextFrame() { return m_pacer.Wait(); }
+double WindowFrontEnd::WaitForNextFrame()
+{
+    ApplyFrameRate();
+    return m_pacer.Wait();
+}
 #endif
 
 bool WindowFrontEnd::FrameDue() const { return m_pacer.Due(FramePacer::Clock::now()); }

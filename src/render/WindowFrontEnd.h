@@ -5,7 +5,8 @@
 // settings start-up makes (AppSettings: vertical sync, whether the screen may sleep) when
 // the window opens and again on each frame they change. Frames are drawn 4x multisampled
 // where the GL allows it (MultisampleTarget), plainly otherwise. The engine's sound plays
-// through SDL2_mixer while the window is open, where there is a sound device.
+// through SDL2_mixer while the window is open, where there is a sound device. Ten seconds
+// without input lower the frame rate to 30 until the next input (BatterySaver).
 // In the browser the same window is a WebGL 2 canvas: the screen counts its device pixels,
 // the frame cap skips animation frames instead of sleeping (FrameDue()), and the canvas's own
 // antialiasing stands for MultisampleTarget.
@@ -14,6 +15,7 @@
 // Draw(), WaitForNextFrame(); Close() (also from the destructor) gives the engine its
 // silent sound back and frees GL, the window and SDL.
 
+#include "render/BatterySaver.h"
 #include "render/EventTranslator.h"
 #include "render/FramePacer.h"
 #include "render/MultisampleTarget.h"
@@ -59,6 +61,8 @@ private:
     void ApplyScreenSleep();
     /// Hands the engine the mixer back end when a sound device opens.
     void OpenAudio();
+    /// Gives the frame pacer the rate the battery saver asks for now.
+    void ApplyFrameRate();
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
@@ -79,6 +83,9 @@ private:
     UiRenderer m_ui;
     EventTranslator m_events;
     FramePacer m_pacer;
+    BatterySaver m_saver;
+    /// The rate the pacer keeps.
+    int m_frameRate = 0;
 };
 
 } // namespace render

@@ -21,10 +21,7 @@ bool EventTranslator::Apply(const SDL_Event& event)
     case SDL_QUIT:
         return false;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            const engine::Vec2 size = Pixel(event.window.data1, event.window.data2);
-            eng.GetScreen().SetSize(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
-        }
+        ApplyWindow(event);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
@@ -55,6 +52,30 @@ bool EventTranslator::Apply(const SDL_Event& event)
         break;
     }
     return true;
+}
+
+void EventTranslator::ApplyWindow(const SDL_Event& event)
+{
+    engine::Screen& screen = engine::Engine::Instance().GetScreen();
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        const engine::Vec2 size = Pixel(event.window.data1, event.window.data2);
+        screen.SetSize(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+        break;
+    }
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        screen.SetFocused(false);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        screen.SetFocused(true);
+        break;
+    default:
+        break;
+    }
 }
 
 void EventTranslator::ApplyFinger(const SDL_Event& event)

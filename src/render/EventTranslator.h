@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL window events into the engine's input and screen size: the left mouse
 // button and the first finger on a touch screen are the primary pointer (window pixels),
-// key presses become key-downs by key name, a resize sets the screen size.
+// key presses become key-downs by key name, a resize sets the screen size, and losing the
+// focus or being minimised or hidden marks the screen unfocused until it comes back.
 // Window coordinates are multiplied by the pixel scale: where the drawing surface has more
 // pixels than the window has points (a browser canvas at devicePixelRatio 3), mouse positions
 // and window sizes come in points while the screen counts pixels.
@@ -20,6 +21,7 @@ public:
     void SetPixelScale(float scale) { m_pixelScale = scale; }
 
 private:
+    void ApplyWindow(const SDL_Event& event);
     void ApplyFinger(const SDL_Event& event);
     engine::Vec2 Pixel(int x, int y) const;
 

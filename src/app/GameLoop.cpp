@@ -3,6 +3,7 @@
 #include "app/Autoplayer.h"
 #include "app/FrontEnd.h"
 #include "app/GameSession.h"
+#include "app/RunReporter.h"
 #include "app/ScriptRunner.h"
 #include "app/SimulationTimeline.h"
 #include "app/SoakChecker.h"
@@ -68,6 +69,9 @@ bool GameLoop::Step()
     }
     if (m_soak != nullptr) {
         m_soak->AfterFrame(engine::Engine::Instance().GetTime().GameTime());
+    }
+    if (m_reporter != nullptr) {
+        m_reporter->AfterFrame(engine::Engine::Instance().GetTime().GameTime());
     }
     if (m_frontEnd != nullptr) {
         m_frontEnd->Draw();

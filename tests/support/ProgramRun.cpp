@@ -1,7 +1,9 @@
 #include "support/ProgramRun.h"
 
 #include "app/Program.h"
+#include "app/RunSummary.h"
 
+#include <cstring>
 #include <sstream>
 
 ProgramRun ProgramRun::Of(std::vector<std::string> argv)
@@ -13,5 +15,11 @@ ProgramRun ProgramRun::Of(std::vector<std::string> argv)
     std::ostringstream out;
     std::ostringstream err;
     const int code = Program::Run(static_cast<int>(pointers.size()), pointers.data(), out, err);
-    return {code, out.str(), err.str()};
+    ProgramRun run{code, out.str(), err.str(), {}};
+    const size_t lineStart = run.out.empty() ? 0 : run.out.rfind('\n', run.out.size() - 2) + 1;
+    if (run.out.compare(lineStart, std::string::npos, RunSummary::PREFIX, std::strlen(RunSummary::PREFIX)) == 0) {
+        run.summary = run.out.substr(lineStart, run.out.size() - lineStart - 1);
+        run.out.erase(lineStart);
+    }
+    return run;
 }

@@ -5,11 +5,12 @@
 #include "core/NumberText.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 constexpr double HOUR = 3600.0;
+/// Hours done show a second decimal when less than an hour was asked for.
+constexpr double FINE_HOURS = 1.0;
 
 } // namespace
 
@@ -19,11 +20,11 @@ std::string ProgressBar::Line(double doneSeconds, double plannedSeconds, double 
     const int filled = static_cast<int>(share * BAR_WIDTH);
     std::string line = "[" + std::string(static_cast<size_t>(filled), '#') +
                        std::string(static_cast<size_t>(BAR_WIDTH - filled), '-') + "]  " +
-                       RunSummary::OneDecimal(doneSeconds / HOUR) + " of " +
+                       RunSummary::Fixed(doneSeconds / HOUR, plannedSeconds < FINE_HOURS * HOUR ? 2 : 1) + " of " +
                        NumberText::FormatDouble(plannedSeconds / HOUR) + " game hours  " +
                        std::to_string(static_cast<int>(share * 100.0)) + "%";
     if (share > 0.0 && wallSeconds > 0.0) {
-        line += "  " + RunStatus::Clock(std::ceil(wallSeconds * (1.0 - share) / share)) + " left";
+        line += "  " + RunStatus::Clock(wallSeconds * (1.0 - share) / share) + " left";
     }
     return line;
 }

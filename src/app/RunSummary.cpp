@@ -17,23 +17,23 @@ std::string Speed(double gameTime, double wallSeconds)
         return "";
     }
     const double speed = gameTime / wallSeconds;
-    return " (" + (speed >= 10.0 ? std::to_string(std::llround(speed)) : RunSummary::OneDecimal(speed)) +
+    return " (" + (speed >= 10.0 ? std::to_string(std::llround(speed)) : RunSummary::Fixed(speed, 1)) +
            "x real time)";
 }
 
 } // namespace
 
-std::string RunSummary::OneDecimal(double value)
+std::string RunSummary::Fixed(double value, int decimals)
 {
     char text[64];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     return error == std::errc() ? std::string(text, end) : std::string("?");
 }
 
 std::string RunSummary::Line(const RunStatus& status, double wallSeconds, const Milestones* milestones)
 {
     std::string line = std::string(PREFIX) + "game time " + RunStatus::Clock(status.gameTime) + " in " +
-                       OneDecimal(wallSeconds) + " s" + Speed(status.gameTime, wallSeconds) + "; coins " +
+                       Fixed(wallSeconds, 1) + " s" + Speed(status.gameTime, wallSeconds) + "; coins " +
                        status.CoinsText() + ", level " + std::to_string(status.level) + ", floors " +
                        status.FloorsText() + "; orders completed " + std::to_string(status.ordersCompleted) +
                        ", weapons sold " + std::to_string(status.weaponsSold) + ", delivered " +

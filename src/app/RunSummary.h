@@ -13,6 +13,6 @@ public:
 
     /// `milestones` may be null (runs other than simulate name none).
     static std::string Line(const RunStatus& status, double wallSeconds, const Milestones* milestones);
-    /// `value` with one decimal, "9.8" (independent of the locale).
-    static std::string OneDecimal(double value);
+    /// `value` with `decimals` decimals, "9.8" (independent of the locale).
+    static std::string Fixed(double value, int decimals);
 };

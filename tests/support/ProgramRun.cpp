@@ -17,7 +17,7 @@ ProgramRun ProgramRun::Of(std::vector<std::string> argv)
     const int code = Program::Run(static_cast<int>(pointers.size()), pointers.data(), out, err);
     ProgramRun run{code, out.str(), err.str(), {}};
     const size_t lineStart = run.out.empty() ? 0 : run.out.rfind('\n', run.out.size() - 2) + 1;
-    if (run.out.compare(lineStart, std::string::npos, RunSummary::PREFIX, std::strlen(RunSummary::PREFIX)) == 0) {
+    if (run.out.compare(lineStart, std::strlen(RunSummary::PREFIX), RunSummary::PREFIX) == 0) {
         run.summary = run.out.substr(lineStart, run.out.size() - lineStart - 1);
         run.out.erase(lineStart);
     }

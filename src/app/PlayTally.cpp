@@ -11,8 +11,6 @@
 
 namespace {
 
-std::string OrderKey(int slot) { return "OrderId_" + std::to_string(slot); }
-
 /// The quantity of a stored order "id,quantity,experience,coins", or 0.
 int OrderQuantity(std::string_view order)
 {
@@ -31,9 +29,11 @@ int OrderQuantity(std::string_view order)
 PlayTally::PlayTally()
 {
     Send::RegisterMsg(SendType::PlayFX, BroadcastCallBack::Bind(this, &PlayTally::PlayFX));
-    for (int slot = 0; slot < SLOTS; ++slot) {
-        m_slotOrders[static_cast<size_t>(slot)] = SaveGlance::String(OrderKey(slot));
-        m_slotCounts[static_cast<size_t>(slot)] = SaveGlance::Int(OrderKey(slot) + "GetNum", 0);
+    for (size_t slot = 0; slot < SLOTS; ++slot) {
+        m_orderKeys[slot] = "OrderId_" + std::to_string(slot);
+        m_countKeys[slot] = m_orderKeys[slot] + "GetNum";
+        m_slotOrders[slot] = SaveGlance::String(m_orderKeys[slot]);
+        m_slotCounts[slot] = SaveGlance::Int(m_countKeys[slot], 0);
     }
 }
 
@@ -56,10 +56,9 @@ long long PlayTally::WeaponsSold() const { return std::max(0LL, m_coinEffects - 
 
 void PlayTally::AfterFrame()
 {
-    for (int slot = 0; slot < SLOTS; ++slot) {
-        const size_t at = static_cast<size_t>(slot);
-        const int count = SaveGlance::Int(OrderKey(slot) + "GetNum", 0);
-        std::string order = SaveGlance::String(OrderKey(slot));
+    for (size_t at = 0; at < SLOTS; ++at) {
+        const int count = SaveGlance::Int(m_countKeys[at], 0);
+        std::string order = SaveGlance::String(m_orderKeys[at]);
         if (!m_slotOrders[at].empty() && order != m_slotOrders[at]) {
             // The order completed: its last weapons arrived in the frame it was cleared.
             m_delivered += std::max(0, OrderQuantity(m_slotOrders[at]) - m_slotCounts[at]) + count;

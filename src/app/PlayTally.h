@@ -34,6 +34,9 @@ private:
     long long m_coinEffects = 0;
     long long m_completed = 0;
     long long m_delivered = 0;
+    /// Each slot's save keys, made once: the tally reads them every frame.
+    std::array<std::string, SLOTS> m_orderKeys;
+    std::array<std::string, SLOTS> m_countKeys;
     std::array<int, SLOTS> m_slotCounts{};
     std::array<std::string, SLOTS> m_slotOrders{};
 };

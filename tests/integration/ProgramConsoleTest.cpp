@@ -3,7 +3,6 @@
 
 #include "ProgramTestFolder.h"
 #include "app/Program.h"
-#include "app/RunSummary.h"
 #include "engine/Log.h"
 #include "support/ProgramRun.h"
 
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -108,12 +106,12 @@ TEST_F(ProgramConsoleTest, InfoLinesReachTheLogFileAndStderrOnlyWithVerboseWarni
         }
         CapturedStderr console(m_folder.File("stderr.txt"));
         ASSERT_EQ(RunProgram(arguments).code, 0);
-        const std::string console_text = console.Text();
+        const std::string shown = console.Text();
         const std::string file = ProgramTestFolder::Read(log);
         EXPECT_THAT(file, HasSubstr(info));
         EXPECT_THAT(file, HasSubstr(warning));
-        EXPECT_THAT(console_text, HasSubstr(warning));
-        EXPECT_EQ(console_text.find(info) != std::string::npos, c.infoOnStderr) << console_text;
+        EXPECT_THAT(shown, HasSubstr(warning));
+        EXPECT_EQ(shown.find(info) != std::string::npos, c.infoOnStderr) << shown;
     }
 }
 
@@ -164,28 +162,20 @@ TEST_F(ProgramConsoleTest, EveryRunEndsWithOneSummaryLineOnStdout)
 
 TEST_F(ProgramConsoleTest, OnATerminalTheStatusStaysInPlaceWithTheSimulationsProgressBarUnderIt)
 {
-    char program[] = "forgeyard";
-    char simulate[] = "simulate";
-    char hours[] = "--hours";
-    char hoursValue[] = "0.05";
-    char csv[] = "--csv";
-    std::string csvFile = m_folder.File("t.csv");
-    char assets[] = "--assets";
-    std::string assetDir = FORGEYARD_TEST_ASSET_DIR;
-    char* argv[] = {program, simulate, hours, hoursValue, csv, csvFile.data(), assets, assetDir.data()};
-    std::ostringstream out;
-    std::ostringstream err;
     ProgramHost host;
     host.errIsTerminal = true;
     host.terminalWidth = 200;
-    ASSERT_EQ(Program::Run(8, argv, out, err, host), 0) << err.str();
-    const std::string shown = err.str();
+    const ProgramRun run = ProgramRun::Of(
+        {"forgeyard", "simulate", "--hours", "0.05", "--csv", m_folder.File("t.csv"), "--assets", FORGEYARD_TEST_ASSET_DIR},
+        host);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string& shown = run.err;
     EXPECT_THAT(shown, HasSubstr("\r0:01:00  coins "));
     EXPECT_THAT(shown, ContainsRegex("\n\\[#{10}-{20}\\]  0\\.02 of 0\\.05 game hours  33%  [0-9:]+ left\033\\[K"));
     EXPECT_THAT(shown, HasSubstr("\n[##############################]  0.05 of 0.05 game hours  100%"));
     EXPECT_THAT(shown, Not(HasSubstr("\n0:0"))) << "every status line is rewritten in place";
     EXPECT_TRUE(shown.ends_with("\r\033[1A\033[J")) << "the run takes its status off the terminal";
-    EXPECT_TRUE(out.str().starts_with(RunSummary::PREFIX)) << out.str();
+    EXPECT_THAT(run.summary, HasSubstr("Summary: game time 0:03:00 in ")) << run.out;
 }
 
 TEST_F(ProgramConsoleTest, VersionNamesTheBuildAndTheLibrariesItRunsWith)
@@ -197,9 +187,9 @@ TEST_F(ProgramConsoleTest, VersionNamesTheBuildAndTheLibrariesItRunsWith)
                                       "SQLite 3\\.[0-9]+\\.[0-9]+\n"
                                       "SDL none \\(built without the window\\)\n"
                                       "Box2D 2\\.[0-9]+\\.[0-9]+\n"));
-    ProgramHost host;
-    host.windowLibraryVersion = "2.26.5";
-    EXPECT_THAT(Program::VersionText(host), HasSubstr("\nSDL 2.26.5\n"));
+    ProgramHost window;
+    window.windowLibraryVersion = "2.26.5";
+    EXPECT_THAT(Program::VersionText(window), HasSubstr("\nSDL 2.26.5\n"));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sstream>
 
-ProgramRun ProgramRun::Of(std::vector<std::string> argv)
+ProgramRun ProgramRun::Of(std::vector<std::string> argv, const ProgramHost& host)
 {
     std::vector<char*> pointers;
     for (std::string& argument : argv) {
@@ -14,7 +14,7 @@ ProgramRun ProgramRun::Of(std::vector<std::string> argv)
     }
     std::ostringstream out;
     std::ostringstream err;
-    const int code = Program::Run(static_cast<int>(pointers.size()), pointers.data(), out, err);
+    const int code = Program::Run(static_cast<int>(pointers.size()), pointers.data(), out, err, host);
     ProgramRun run{code, out.str(), err.str(), {}};
     const size_t lineStart = run.out.empty() ? 0 : run.out.rfind('\n', run.out.size() - 2) + 1;
     if (run.out.compare(lineStart, std::strlen(RunSummary::PREFIX), RunSummary::PREFIX) == 0) {

@@ -2,6 +2,8 @@
 // Runs the program in-process, as the command line would start it, and keeps what it said.
 // The summary line a run ends with is kept apart from the rest of stdout.
 
+#include "app/ProgramHost.h"
+
 #include <string>
 #include <vector>
 
@@ -13,5 +15,5 @@ struct ProgramRun {
     std::string summary;
 
     /// Runs the program with `argv` as it receives it: the program's name first.
-    static ProgramRun Of(std::vector<std::string> argv);
+    static ProgramRun Of(std::vector<std::string> argv, const ProgramHost& host = {});
 };

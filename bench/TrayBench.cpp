@@ -13,8 +13,9 @@
 #include "engine/World2D.h"
 #include "game/GameComponents.h"
 #include "game/GameStateMgr.h"
+#include "model/Tray.h"
+#include "model/WeaponShape.h"
 #include "ui/BattleWindow.h"
-#include "ui/WeaponShape.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +53,7 @@ int CoveredCells(const TrayGrid& grid)
     int covered = 0;
     for (const auto& [column, cells] : grid.posInfoDic) {
         for (const TrayGrid::Cell& cell : cells) {
-            covered += cell != nullptr ? 1 : 0;
+            covered += cell != TrayGrid::NO_WEAPON ? 1 : 0;
         }
     }
     return covered;
@@ -72,10 +73,11 @@ BattleWindow& StartFullTray()
     BattleWindow& window = *BattleWindow::Instance();
     window.OnUPClick();
     const FloorType order[] = {FloorType::Axe, FloorType::Sword, FloorType::Dagger, FloorType::Shield, FloorType::Ring};
-    for (int arrival = 0; CoveredCells(window.Grid()) < 56 && arrival < 400; ++arrival) {
+    TrayGrid& grid = Tray::Instance().Grid();
+    for (int arrival = 0; CoveredCells(grid) < 56 && arrival < 400; ++arrival) {
         for (FloorType type : order) {
-            window.SpawnPosListCheck(type);
-            if (!window.isFull() && EntersWithoutHole(window.Grid(), type)) {
+            grid.SpawnPosListCheck(type);
+            if (!grid.isFull && EntersWithoutHole(grid, type)) {
                 Send::SendMsg(SendType::GetWeapon, {type, arrival % 4});
                 break;
             }
@@ -86,24 +88,24 @@ BattleWindow& StartFullTray()
     return window;
 }
 
-void Report(benchmark::State& state, long long allocations, const BattleWindow& window)
+void Report(benchmark::State& state, long long allocations)
 {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    state.counters["weapons"] = static_cast<double>(window.weaponList.size());
-    state.counters["cells"] = static_cast<double>(CoveredCells(window.Grid()));
+    state.counters["weapons"] = static_cast<double>(Tray::Instance().Weapons().size());
+    state.counters["cells"] = static_cast<double>(CoveredCells(Tray::Instance().Grid()));
     state.counters["bodies"] = static_cast<double>(engine::Engine::Instance().GetWorld2D().BodiesInWorld());
 }
 
 void BM_FullTrayAtRest(benchmark::State& state)
 {
-    BattleWindow& window = StartFullTray();
+    StartFullTray();
     engine::Engine& eng = engine::Engine::Instance();
     const long long before = AllocationCounter::Count();
     for (auto _ : state) {
         eng.Tick(FRAME);
     }
-    Report(state, AllocationCounter::Count() - before, window);
+    Report(state, AllocationCounter::Count() - before);
     GameReset::ResetAll();
 }
 
@@ -111,7 +113,8 @@ void BM_FullTrayDragging(benchmark::State& state)
 {
     BattleWindow& window = StartFullTray();
     engine::Engine& eng = engine::Engine::Instance();
-    const engine::Vec2 grab = window.weaponList.front()->itemGO->GetComponent<engine::UIRect>()->ScreenCenter();
+    const engine::GameObject* first = window.TrayView().Object(Tray::Instance().Weapons().front().id);
+    const engine::Vec2 grab = first->GetComponent<engine::UIRect>()->ScreenCenter();
     eng.GetInput().PointerDownAt(grab);
     eng.Tick(FRAME);
     float angle = 0.0f;
@@ -123,7 +126,7 @@ void BM_FullTrayDragging(benchmark::State& state)
     }
     const long long allocations = AllocationCounter::Count() - before;
     state.counters["held"] = window.HeldWeapon() != nullptr ? 1.0 : 0.0;
-    Report(state, allocations, window);
+    Report(state, allocations);
     GameReset::ResetAll();
 }
 
@@ -140,7 +143,7 @@ void BM_FullTrayPanelMoving(benchmark::State& state)
         }
         eng.Tick(FRAME);
     }
-    Report(state, AllocationCounter::Count() - before, window);
+    Report(state, AllocationCounter::Count() - before);
     GameReset::ResetAll();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/UIRect.h"
+#include "factory/CurrencyMgr.h"
 
 #include <algorithm>
 #include <charconv>
@@ -539,8 +540,4 @@ void Autoplayer::Drag(const engine::Vec2& from, const engine::Vec2& to)
     m_steps.push_back({PointerStep::Kind::Up, to});
 }
 
-double Autoplayer::Coins() const
-{
-    const engine::GameObject* money = Child(Window("NormalCanvas/Win_BattleWindow"), "Root/imgMoney/txtMoney");
-    return ReadNumber(TextOf(money)).value_or(0.0);
-}
+double Autoplayer::Coins() const { return CurrencyMgr::Instance().Coin(); }

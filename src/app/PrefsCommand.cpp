@@ -1,8 +1,8 @@
 #include "app/PrefsCommand.h"
 
 #include "app/PreferenceText.h"
-#include "app/SaveKeyKinds.h"
 #include "core/NumberText.h"
+#include "core/SaveKeys.h"
 #include "engine/SqlitePreferenceStore.h"
 
 #include <ostream>
@@ -87,7 +87,7 @@ int PrefsCommand::Get(const engine::SqlitePreferenceStore* store, const Argument
 
 int PrefsCommand::Set(engine::SqlitePreferenceStore& store, const Arguments& arguments, std::ostream& err)
 {
-    std::optional<engine::PreferenceKind> gameKind = SaveKeyKinds::KindOf(arguments.key);
+    std::optional<engine::PreferenceKind> gameKind = SaveKeys::KindOf(arguments.key);
     std::optional<engine::PreferenceKind> givenKind = engine::ParseKind(arguments.kind);
     if (!gameKind && !givenKind) {
         err << "The game does not use the key \"" << arguments.key
@@ -102,7 +102,7 @@ int PrefsCommand::Set(engine::SqlitePreferenceStore& store, const Arguments& arg
     engine::PreferenceKind kind = gameKind.value_or(givenKind.value_or(engine::PreferenceKind::String));
     std::optional<engine::PreferenceValue> value = PreferenceText::Parse(arguments.value, kind);
     std::optional<double> number = NumberText::ParseDouble(arguments.value);
-    if (value && SaveKeyKinds::HoldsNumberText(arguments.key)) {
+    if (value && SaveKeys::HoldsNumberText(arguments.key)) {
         // The game formats and parses this text itself: keep only texts it reads back.
         value = number ? std::optional<engine::PreferenceValue>(NumberText::FormatDouble(*number)) : std::nullopt;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // `forgeyard prefs list | get KEY | set KEY VALUE [--kind K] | reset`: reads and edits the
 // preference database. `set` stores the value with the kind the game reads that key with
-// (SaveKeyKinds); other keys need --kind. Reading a save that does not exist yet creates
+// (SaveKeys); other keys need --kind. Reading a save that does not exist yet creates
 // nothing. `list` and `get` read without the save's lock, so they work while a game plays on
 // it; `set` and `reset` need the lock and are refused meanwhile. `list` shows bad rows,
 // marked. Exit codes: 0 done, 1 `get` of an absent key or a bad row, or a write that

@@ -1,6 +1,7 @@
 #include "app/SimulationTimeline.h"
 
 #include "core/BroadcastCallBack.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
@@ -58,9 +59,8 @@ SimulationTimeline::SimulationTimeline(std::ostream& out) : m_out(out)
     }
     m_out << ",mine,miners,minecar,furnace,orders_completed,weapons_sold,weapons_delivered\n";
     for (int slot = 0; slot < SLOTS; ++slot) {
-        const std::string key = "OrderId_" + std::to_string(slot);
-        m_slotOrders[static_cast<size_t>(slot)] = StoredString(key);
-        m_slotCounts[static_cast<size_t>(slot)] = StoredInt(key + "GetNum", 0);
+        m_slotOrders[static_cast<size_t>(slot)] = StoredString(SaveKeys::OrderSlot(slot));
+        m_slotCounts[static_cast<size_t>(slot)] = StoredInt(SaveKeys::OrderSlotGetNum(slot), 0);
     }
 }
 
@@ -92,10 +92,9 @@ long long SimulationTimeline::WeaponsSold() const { return std::max(0LL, m_coinE
 void SimulationTimeline::CountDeliveries()
 {
     for (int slot = 0; slot < SLOTS; ++slot) {
-        const std::string key = "OrderId_" + std::to_string(slot);
         const size_t at = static_cast<size_t>(slot);
-        const int count = StoredInt(key + "GetNum", 0);
-        std::string order = StoredString(key);
+        const int count = StoredInt(SaveKeys::OrderSlotGetNum(slot), 0);
+        std::string order = StoredString(SaveKeys::OrderSlot(slot));
         if (!m_slotOrders[at].empty() && order != m_slotOrders[at]) {
             // The order completed: its last weapons arrived in the frame it was cleared.
             m_delivered += std::max(0, OrderQuantity(m_slotOrders[at]) - m_slotCounts[at]) + count;
@@ -109,12 +108,12 @@ void SimulationTimeline::CountDeliveries()
 
 void SimulationTimeline::WriteRow(long long minute)
 {
-    std::string coins = StoredString("Coin");
-    m_out << minute << ',' << (coins.empty() ? "0" : coins) << ',' << StoredInt("Level", 1);
+    std::string coins = StoredString(SaveKeys::COIN);
+    m_out << minute << ',' << (coins.empty() ? "0" : coins) << ',' << StoredInt(SaveKeys::LEVEL, 1);
     for (const char* floor : FLOORS) {
-        m_out << ',' << StoredInt(std::string("Floor_") + floor, 0);
+        m_out << ',' << StoredInt(SaveKeys::Floor(floor), 0);
     }
-    m_out << ',' << StoredInt("Mine", 1) << ',' << StoredInt("MinerLevel", 1) << ',' << StoredInt("Minecar", 1) << ','
-          << StoredInt("MeltingLevel", 1) << ',' << m_completed << ',' << WeaponsSold()
+    m_out << ',' << StoredInt(SaveKeys::MINE, 1) << ',' << StoredInt(SaveKeys::MINER_LEVEL, 1) << ','
+          << StoredInt(SaveKeys::MINECAR, 1) << ',' << StoredInt(SaveKeys::MELTING_LEVEL, 1) << ',' << m_completed << ',' << WeaponsSold()
           << ',' << m_delivered << '\n';
 }

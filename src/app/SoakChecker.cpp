@@ -1,21 +1,20 @@
 #include "app/SoakChecker.h"
 
-#include "app/SaveKeyKinds.h"
 #include "app/SimulationTimeline.h"
 #include "core/InstantiateMgr.h"
 #include "core/NumberText.h"
 #include "core/ObjectPool.h"
+#include "core/SaveKeys.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RoutineRunner.h"
 #include "engine/Scene.h"
 #include "engine/TweenRunner.h"
 #include "factory/CurrencyMgr.h"
+#include "model/Tray.h"
+#include "model/WeaponShape.h"
 #include "scene/FactoryViewMgr.h"
 #include "ui/BattleWindow.h"
-#include "ui/TrayGrid.h"
-#include "ui/WeaponInfo.h"
-#include "ui/WeaponShape.h"
 #include "ui/WindowMgr.h"
 
 #include <algorithm>
@@ -63,21 +62,34 @@ Cover CoverOf(const TrayGrid& grid, const WeaponInfo& weapon)
     Cover cover;
     for (int column = 0; column < TrayGrid::COLUMN_COUNT; ++column) {
         for (int row = 0; row < TrayGrid::ROW_COUNT; ++row) {
-            cover.cells += grid.At(column, row).get() == &weapon ? 1 : 0;
+            cover.cells += grid.At(column, row) == weapon.id ? 1 : 0;
         }
     }
     const WeaponShape& shape = WeaponShape::Of(weapon.floorType);
-    const std::optional<TrayGrid::Place> place = grid.PlaceOf(weapon);
+    const std::optional<TrayGrid::Place> place = grid.PlaceOf(weapon.id);
     if (!place || cover.cells != shape.columns * shape.rows) {
         return cover;
     }
     cover.block = true;
     for (int column = place->column; column < place->column + shape.columns; ++column) {
         for (int row = place->row; row < place->row + shape.rows; ++row) {
-            cover.block = cover.block && grid.At(column, row).get() == &weapon;
+            cover.block = cover.block && grid.At(column, row) == weapon.id;
         }
     }
     return cover;
+}
+
+/// The weapon on its way out of the tray with that id, or its id when it is not there.
+std::string StrandedText(const SoakChecker::Sample& sample, int id)
+{
+    if (sample.leaving != nullptr) {
+        for (const WeaponInfo& weapon : *sample.leaving) {
+            if (weapon.id == id) {
+                return WeaponText(weapon);
+            }
+        }
+    }
+    return "weapon " + std::to_string(id);
 }
 
 } // namespace
@@ -92,9 +104,12 @@ SoakChecker::Look SoakChecker::LookAtGame(const SimulationTimeline& timeline)
         sample.coins = CurrencyMgr::Instance().Coin();
         const std::vector<std::string>& open = WindowMgr::Instance().OpenList();
         if (std::find(open.begin(), open.end(), BattleWindow::TYPE_NAME) != open.end()) {
+            const Tray& tray = Tray::Instance();
+            sample.grid = &tray.Grid();
+            sample.weapons = &tray.Weapons();
+            sample.leaving = &tray.Leaving();
             if (const BattleWindow* main = BattleWindow::Instance()) {
-                sample.grid = &main->Grid();
-                sample.weapons = &main->weaponList;
+                sample.objectOf = [main](int id) -> const void* { return main->TrayView().Object(id); };
             }
         }
         sample.store = &engine.Preferences();
@@ -139,53 +154,51 @@ void SoakChecker::CheckTray(const Sample& sample, double gameTime)
         m_offList.clear();
         return;
     }
-    std::set<const engine::GameObject*> objects;
-    std::set<const WeaponInfo*> listed;
-    for (const std::shared_ptr<WeaponInfo>& weapon : *sample.weapons) {
-        if (weapon == nullptr) {
+    std::set<const void*> objects;
+    std::set<int> listed;
+    for (const WeaponInfo& weapon : *sample.weapons) {
+        if (weapon.id == TrayGrid::NO_WEAPON) {
             Breached(Rule::TrayGrid, gameTime, "the weapon list holds an empty entry");
             continue;
         }
-        if (!listed.insert(weapon.get()).second ||
-            (weapon->itemGO != nullptr && !objects.insert(weapon->itemGO).second)) {
-            Breached(Rule::TrayGrid, gameTime, WeaponText(*weapon) + " is listed twice or shares its object");
+        const void* object = sample.objectOf ? sample.objectOf(weapon.id) : nullptr;
+        if (!listed.insert(weapon.id).second || (object != nullptr && !objects.insert(object).second)) {
+            Breached(Rule::TrayGrid, gameTime, WeaponText(weapon) + " is listed twice or shares its object");
             continue;
         }
-        const Cover cover = CoverOf(*sample.grid, *weapon);
-        const WeaponShape& shape = WeaponShape::Of(weapon->floorType);
+        const Cover cover = CoverOf(*sample.grid, weapon);
+        const WeaponShape& shape = WeaponShape::Of(weapon.floorType);
         if (!cover.block) {
             Breached(Rule::TrayGrid, gameTime,
-                     WeaponText(*weapon) + " in the weapon list covers " + std::to_string(cover.cells) +
+                     WeaponText(weapon) + " in the weapon list covers " + std::to_string(cover.cells) +
                          " cells of the grid, not its " + std::to_string(shape.columns) + " x " +
                          std::to_string(shape.rows) + " block");
         }
     }
-    CheckStranded(*sample.grid, *sample.weapons, gameTime);
+    CheckStranded(sample, gameTime);
 }
 
-void SoakChecker::CheckStranded(const TrayGrid& grid, const std::vector<std::shared_ptr<WeaponInfo>>& weapons,
-                                double gameTime)
+void SoakChecker::CheckStranded(const Sample& sample, double gameTime)
 {
-    std::map<std::shared_ptr<WeaponInfo>, double> offList;
-    for (int column = 0; column < TrayGrid::COLUMN_COUNT; ++column) {
-        for (int row = 0; row < TrayGrid::ROW_COUNT; ++row) {
-            const TrayGrid::Cell& cell = grid.At(column, row);
-            if (cell == nullptr || offList.contains(cell) ||
-                std::find(weapons.begin(), weapons.end(), cell) != weapons.end()) {
-                continue;
-            }
-            auto seen = m_offList.find(cell);
-            offList.emplace(cell, seen != m_offList.end() ? seen->second : gameTime);
+    const auto listed = [&sample](int id) {
+        return std::any_of(sample.weapons->begin(), sample.weapons->end(),
+                           [id](const WeaponInfo& weapon) { return weapon.id == id; });
+    };
+    std::map<int, double> offList;
+    for (int id : sample.grid->WeaponIDs()) {
+        if (!listed(id)) {
+            auto seen = m_offList.find(id);
+            offList.emplace(id, seen != m_offList.end() ? seen->second : gameTime);
         }
     }
     m_offList = std::move(offList);
-    for (const auto& [weapon, since] : m_offList) {
+    for (const auto& [id, since] : m_offList) {
         if (gameTime - since > STRANDED_SECONDS + LOOK_JITTER) {
             std::ostringstream seconds;
             seconds << gameTime - since;
             Breached(Rule::TrayGrid, gameTime,
-                   WeaponText(*weapon) + " has covered cells of the grid for " + seconds.str() +
-                       " s while not in the weapon list");
+                     StrandedText(sample, id) + " has covered cells of the grid for " + seconds.str() +
+                         " s while not in the weapon list");
         }
     }
 }
@@ -210,12 +223,12 @@ void SoakChecker::CheckStore(const Sample& sample, double gameTime)
             continue;
         }
         const engine::PreferenceKind stored = engine::KindOf(entry.value);
-        const std::optional<engine::PreferenceKind> wanted = SaveKeyKinds::KindOf(entry.key);
+        const std::optional<engine::PreferenceKind> wanted = SaveKeys::KindOf(entry.key);
         if (wanted && stored != *wanted) {
             Breached(Rule::StoredKinds, gameTime,
                    "\"" + entry.key + "\" is stored as " + std::string(engine::KindName(stored)) + ", read as " +
                        std::string(engine::KindName(*wanted)));
-        } else if (SaveKeyKinds::HoldsNumberText(entry.key)) {
+        } else if (SaveKeys::HoldsNumberText(entry.key)) {
             const std::string& text = std::get<std::string>(entry.value);
             const std::optional<double> number = NumberText::ParseDouble(text);
             if (!number || !std::isfinite(*number)) {

@@ -49,9 +49,13 @@ public:
     /// What the checker looks at in one game second.
     struct Sample {
         double coins = 0.0;
-        /// The tray's grid model and weapon list; null while the main screen is not open.
+        /// The tray model's grid, listed weapons and weapons on their way out; null while
+        /// the main screen is not open.
         const TrayGrid* grid = nullptr;
-        const std::vector<std::shared_ptr<WeaponInfo>>* weapons = nullptr;
+        const std::vector<WeaponInfo>* weapons = nullptr;
+        const std::vector<WeaponInfo>* leaving = nullptr;
+        /// The scene object showing a weapon, by id; empty: not checked.
+        std::function<const void*(int id)> objectOf;
         /// The save; null: nothing to read.
         const engine::PreferenceStore* store = nullptr;
         bool floorBuilt = false;
@@ -106,7 +110,7 @@ public:
 
 private:
     void CheckTray(const Sample& sample, double gameTime);
-    void CheckStranded(const TrayGrid& grid, const std::vector<std::shared_ptr<WeaponInfo>>& weapons, double gameTime);
+    void CheckStranded(const Sample& sample, double gameTime);
     void CheckCoins(const Sample& sample, double gameTime);
     void CheckStore(const Sample& sample, double gameTime);
     void CheckSales(const Sample& sample, double gameTime);
@@ -125,9 +129,8 @@ private:
     std::array<bool, RULE_COUNT> m_brokenThisLook{};
     std::vector<MemoryMark> m_memory;
     Counts m_highest;
-    /// Since when each weapon off the list has been seen in the grid (held, so that its
-    /// address is not taken by another weapon meanwhile).
-    std::map<std::shared_ptr<WeaponInfo>, double> m_offList;
+    /// Since when each weapon off the list has been seen in the grid, by id.
+    std::map<int, double> m_offList;
     std::optional<double> m_lastSale;
     long long m_mostSoldOrDelivered = 0;
 };

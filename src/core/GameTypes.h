@@ -18,6 +18,11 @@ enum class BuildType : int {
 
 enum class GameState : int { None = 0, Loading = 1, Main = 2, Battle = 3, GameOver = 4 };
 
+/// A floor forges weapons of tray level floorLevel / FLOOR_LEVELS_PER_WEAPON_LEVEL.
+inline constexpr int FLOOR_LEVELS_PER_WEAPON_LEVEL = 5;
+/// A floor's highest level.
+inline constexpr int MAX_FLOOR_LEVEL = 20;
+
 /// Number of names of GameState: how many window groups a state switch closes.
 inline constexpr int GAME_STATE_COUNT = 5;
 

@@ -32,3 +32,23 @@ void PayloadReader::LogMismatch(std::string_view listener, size_t index, std::st
 {
     engine::Log::Error(fmt::format("{}: payload element {} is not {}", listener, index, kind));
 }
+
+std::optional<FloorType> PayloadReader::ReadFloorType(const Payload& payload, size_t index, std::string_view listener)
+{
+    std::optional<int> value;
+    if (index < payload.size()) {
+        if (const FloorType* type = std::get_if<FloorType>(&payload[index])) {
+            return *type;
+        }
+        if (const BuildType* build = std::get_if<BuildType>(&payload[index])) {
+            value = static_cast<int>(*build);
+        } else if (const int* number = std::get_if<int>(&payload[index])) {
+            value = *number;
+        }
+    }
+    if (value && *value >= 0 && *value < static_cast<int>(FloorType::empty)) {
+        return static_cast<FloorType>(*value);
+    }
+    engine::Log::Error(fmt::format("{}: payload element {} is not a floor type", listener, index));
+    return std::nullopt;
+}

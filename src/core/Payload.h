@@ -56,6 +56,9 @@ public:
         LogMismatch(listener, index, KindName<V>());
         return std::nullopt;
     }
+    /// A floor's weapon type from element `index`: a FloorType, or a floor's BuildType or
+    /// number (0 to 4, the same values). Logs the mismatch and gives nothing otherwise.
+    static std::optional<FloorType> ReadFloorType(const Payload& payload, size_t index, std::string_view listener);
 
 private:
     template <typename V>

@@ -34,4 +34,6 @@ enum class SendType : int {
     PlayFX = 30,
     FloorUpgradeCheck = 31,
     GetCoin = 32,
+    /// The tutorial's next step is an order: slot 0's finger (no payload).
+    ShowAddFinger = 33,
 };

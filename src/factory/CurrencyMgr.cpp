@@ -29,3 +29,14 @@ void CurrencyMgr::SetCoin(double value)
     LocalSave::SetString(COIN, NumberText::FormatDouble(value));
     Send::SendMsg(SendType::CoinChange, {value});
 }
+
+void CurrencyMgr::Add(double amount) { SetCoin(m_Coin + amount); }
+
+bool CurrencyMgr::TrySpend(double price)
+{
+    if (!CanPay(price)) {
+        return false;
+    }
+    SetCoin(m_Coin - price);
+    return true;
+}

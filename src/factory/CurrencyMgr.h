@@ -2,14 +2,15 @@
 // The player's coin total, the game's only currency.
 //
 // Init (start-up, once): loads the stored total without saving or announcing it.
-// SetCoin: every assignment saves "Coin" at once and sends CoinChange, even when the
-// value does not change. Callers add or subtract by reading Coin and assigning it.
+// Money moves through Add and TrySpend; SetCoin assigns a total (a reset, a test). Every
+// change saves "Coin" at once and sends CoinChange, even when the value does not change.
 
+#include "core/SaveKeys.h"
 #include "core/Singleton.h"
 
 class CurrencyMgr : public Singleton<CurrencyMgr> {
 public:
-    static constexpr const char* COIN = "Coin";
+    static constexpr const char* COIN = SaveKeys::COIN;
 
     /// A stored text that is not a number starts the run at 0 coins (with a warning) and
     /// stays stored until the coins next change.
@@ -18,6 +19,12 @@ public:
 
     double Coin() const { return m_Coin; }
     void SetCoin(double value);
+    /// Adds earnings or a reward.
+    void Add(double amount);
+    /// Whether the total covers `price`.
+    bool CanPay(double price) const { return m_Coin >= price; }
+    /// Pays `price` when the total covers it; otherwise changes nothing and returns false.
+    bool TrySpend(double price);
 
 private:
     double m_Coin = 0.0;

@@ -61,8 +61,7 @@ bool FactoryInfo::IsUnlock() const
 
 void FactoryInfo::AddCoin(double gain)
 {
-    CurrencyMgr& currency = CurrencyMgr::Instance();
-    currency.SetCoin(currency.Coin() + gain);
+    CurrencyMgr::Instance().Add(gain);
 }
 
 void FactoryInfo::OnFloorUpgrade(int floorID)

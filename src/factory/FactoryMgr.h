@@ -9,6 +9,7 @@
 #include "core/GameTypes.h"
 #include "core/OrderedMap.h"
 #include "core/Payload.h"
+#include "core/SaveKeys.h"
 #include "core/Singleton.h"
 #include "factory/FactoryInfo.h"
 
@@ -16,7 +17,7 @@
 
 class FactoryMgr : public Singleton<FactoryMgr> {
 public:
-    static constexpr const char* CURRENTFACTORYID = "CurrentFactoryID";
+    static constexpr const char* CURRENTFACTORYID = SaveKeys::CURRENT_FACTORY_ID;
 
     void Init();
     void Clear();

@@ -1,6 +1,7 @@
 #include "factory/FloorInfo.h"
 
 #include "core/LocalSave.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 #include "core/StoredInt.h"
 #include "engine/Log.h"
@@ -37,7 +38,7 @@ int FloorInfo::MaxLevel() const
                                            : RefBuild::MaxLevelOf(static_cast<BuildType>(m_floorType));
 }
 
-std::string FloorInfo::GetSaveKey() const { return "Floor_" + ToString(m_floorType); }
+std::string FloorInfo::GetSaveKey() const { return SaveKeys::Floor(ToString(m_floorType)); }
 
 void FloorInfo::UpgradeSuccess()
 {

@@ -11,6 +11,7 @@
 #include "core/GameTypes.h"
 #include "core/OrderedMap.h"
 #include "core/Payload.h"
+#include "core/SaveKeys.h"
 #include "core/Singleton.h"
 
 #include <memory>
@@ -26,7 +27,7 @@ class FactoryView;
 
 class FactoryViewMgr : public Singleton<FactoryViewMgr> {
 public:
-    static constexpr const char* ISONTEACH = "IsOnTeach";
+    static constexpr const char* ISONTEACH = SaveKeys::IS_ON_TEACH;
     static constexpr float FLOOR_OFFSET = 5.0f;
 
     void Init();

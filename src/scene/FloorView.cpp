@@ -3,6 +3,7 @@
 #include "core/InstantiateMgr.h"
 #include "core/LocalSave.h"
 #include "core/OrderDemand.h"
+#include "core/SaveKeys.h"
 #include "core/StoredInt.h"
 #include "core/Util.h"
 #include "engine/Animator.h"
@@ -62,7 +63,7 @@ FloorView::FloorView(engine::GameObject* itemGO_, FloorType floorType_)
         fx->SetActive(true);
         disFX = fx->GetComponent<engine::ParticleSystem>();
     }
-    m_numKey = itemGO->Name() + "_" + ToString(m_floorType) + "_GetNum";
+    m_numKey = SaveKeys::FloorGetNum(itemGO->Name(), m_floorType);
     const StoredInt stored = StoredInt::Read(m_numKey, 0, 0, std::numeric_limits<int>::max());
     if (stored.inRange) {
         SetGetnum(stored.value);

@@ -6,6 +6,7 @@
 // frame; lives for the whole run. Released ingots belong to the object pool again once a
 // floor's trigger counts them.
 
+#include "core/SaveKeys.h"
 #include "engine/VectorMath.h"
 
 #include <functional>
@@ -24,7 +25,7 @@ class MeltingInfo;
 
 class MeltInfo {
 public:
-    static constexpr std::string_view MELTINGNUM = "MeltingNum";
+    static constexpr std::string_view MELTINGNUM = SaveKeys::MELTING_NUM;
 
     /// `itemGO` is the pot object (not null); `meltingInfo` owns this pot.
     MeltInfo(engine::GameObject* itemGO, MeltingInfo* meltingInfo);

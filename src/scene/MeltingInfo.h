@@ -8,6 +8,7 @@
 // frame through Update; lives for the whole run.
 
 #include "core/GameTypes.h"
+#include "core/SaveKeys.h"
 #include "engine/VectorMath.h"
 
 #include <map>
@@ -25,7 +26,7 @@ class MeltInfo;
 
 class MeltingInfo {
 public:
-    static constexpr std::string_view MELTINGLEVEL = "MeltingLevel";
+    static constexpr std::string_view MELTINGLEVEL = SaveKeys::MELTING_LEVEL;
 
     /// `itemGO` is the furnace object (may be null: the furnace then does nothing);
     /// `factoryView` owns this furnace and outlives it.

@@ -8,6 +8,7 @@
 // the whole run.
 
 #include "core/OrderedMap.h"
+#include "core/SaveKeys.h"
 #include "engine/VectorMath.h"
 #include "refdata/RefMiner.h"
 
@@ -25,8 +26,8 @@ class Tunnel;
 
 class MineInfo {
 public:
-    static constexpr std::string_view MINELEVEL = "Mine";
-    static constexpr std::string_view MINERLEVEL = "MinerLevel";
+    static constexpr std::string_view MINELEVEL = SaveKeys::MINE;
+    static constexpr std::string_view MINERLEVEL = SaveKeys::MINER_LEVEL;
     static constexpr int MAX_MINER_LEVEL = 20;
 
     /// `itemGO` is the mine object (may be null: no tunnels); `factoryView` owns the mine.

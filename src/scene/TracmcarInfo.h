@@ -7,6 +7,7 @@
 // child in child order; ticked by the factory view every frame; Upgrade on the Minecar
 // build line. Lives for the whole run.
 
+#include "core/SaveKeys.h"
 #include "scene/SceneTypes.h"
 
 #include "core/GameTypes.h"
@@ -25,7 +26,7 @@ class Minecar;
 
 class TracmcarInfo {
 public:
-    static constexpr std::string_view MINECAR = "Minecar";
+    static constexpr std::string_view MINECAR = SaveKeys::MINECAR;
     static constexpr int Base_NUM = 10;
     static constexpr int ADD_NUM = 10;
     /// Capacity of a cart once the level has moved on to the next cart.

@@ -2,41 +2,29 @@
 
 #include "core/CoDelegator.h"
 #include "core/LocalAssetMgr.h"
-#include "core/LocalSave.h"
 #include "core/Send.h"
-#include "core/StoredInt.h"
 #include "core/Util.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/Log.h"
 #include "engine/Text.h"
 #include "factory/CurrencyMgr.h"
+#include "model/OrderBook.h"
+#include "model/PlayerProgress.h"
 #include "refdata/RefOrder.h"
 #include "scene/FactoryViewMgr.h"
 #include "services/EventValue.h"
 #include "services/SDKBundle.h"
-#include "ui/BattleWindow.h"
 #include "ui/GetWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/OrderProxy.h"
-#include "ui/OrderValue.h"
 #include "ui/OrderWindow.h"
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <limits>
-
 namespace {
 
 constexpr const char* SPRITE_GROUP = "UI";
-
-int PlayerLevel()
-{
-    const BattleWindow* main = BattleWindow::Instance();
-    return main != nullptr ? main->Level() : 1;
-}
 
 } // namespace
 
@@ -49,22 +37,34 @@ AddOrderProxy::AddOrderProxy(engine::GameObject* item, int slotIndex) : itemGO(i
     txtNum = Util::GetChildControl<engine::Text>(item, "imgNum/txtNum");
     txtLock = Util::GetChildControl<engine::Text>(item, "btnLock/Text");
     numAnim = Util::GetChildControl<engine::Animator>(item, "imgNum");
-    if (index >= 0 && index < static_cast<int>(unlockLevel.size())) {
-        Util::SetText(txtLock, "LV{0}", unlockLevel[static_cast<size_t>(index)]);
+    if (index >= 0 && index < static_cast<int>(OrderBook::unlockLevel.size())) {
+        Util::SetText(txtLock, "LV{0}", OrderBook::unlockLevel[static_cast<size_t>(index)]);
     }
-    SetGetNum(StoredInt::Read(GetNumKey(), 0, 0, std::numeric_limits<int>::max()).value);
     finger = Util::GetChild(item, "Finger");
     Fresh();
     InitMsg();
+    m_givenConnection = OrderBook::Instance().orderGiven.Connect([this](int slot) {
+        if (slot == index) {
+            SetData();
+        }
+    });
 }
 
-std::string AddOrderProxy::GetNumKey() const { return OrderProxy::SlotKey(index) + GETNUM; }
-
-void AddOrderProxy::SetGetNum(int value)
+AddOrderProxy::~AddOrderProxy()
 {
-    m_getNum = value;
-    LocalSave::SetInt(GetNumKey(), value);
+    if (OrderBook::HasInstance()) {
+        OrderBook::Instance().orderGiven.Disconnect(m_givenConnection);
+    }
 }
+
+const OrderSlot& AddOrderProxy::Data() const
+{
+    static const OrderSlot NO_SLOT;
+    const OrderSlot* slot = OrderBook::Instance().Slot(index);
+    return slot != nullptr ? *slot : NO_SLOT;
+}
+
+int AddOrderProxy::OrderSerial() const { return Data().orderSerial; }
 
 engine::Vec3 AddOrderProxy::Position() const
 {
@@ -73,12 +73,7 @@ engine::Vec3 AddOrderProxy::Position() const
 
 void AddOrderProxy::Fresh()
 {
-    if (addOrderState != AddOrderState::Lock) {
-        return;
-    }
-    // A slot past the authored row (no unlock level) never opens.
-    if (index < 0 || index >= static_cast<int>(unlockLevel.size()) ||
-        PlayerLevel() < unlockLevel[static_cast<size_t>(index)]) {
+    if (Data().addOrderState != AddOrderState::Lock || !OrderBook::IsUnlocked(index, PlayerProgress::Instance().Level())) {
         return;
     }
     SetVisible(btnAdd != nullptr ? &btnAdd->gameObject() : nullptr, true);
@@ -97,24 +92,11 @@ void AddOrderProxy::InitMsg()
     }
 }
 
-void AddOrderProxy::SetData(const RefOrder& order, const OrderValue& info)
+void AddOrderProxy::SetData()
 {
-    refOrder = &order;
-    addOrderState = AddOrderState::InUse;
-    ++m_orderSerial;
-    needNum = info.needNum;
-    getEXP = info.getEXP;
-    getCoin = info.getCoin;
-    LocalAssetMgr::Instance().SetUISprite(imgOrder, SPRITE_GROUP, OrderProxy::WeaponSpriteName(order));
-    needType = order.needType;
-    const int kept = std::clamp(getNum(), 0, needNum - 1);
-    if (kept != getNum()) {
-        engine::Log::Warning(GetNumKey() + " = " + std::to_string(getNum()) + " does not fit an order of " +
-                             std::to_string(needNum) + "; counted as " + std::to_string(kept));
-        SetGetNum(kept);
+    if (const RefOrder* order = Data().refOrder) {
+        LocalAssetMgr::Instance().SetUISprite(imgOrder, SPRITE_GROUP, OrderProxy::WeaponSpriteName(*order));
     }
-    // Weapons delivered before a restart count as sent, so no more than needNum are ever sent.
-    WeaponNum = getNum();
     ShowCount();
     SetVisible(imgOrder, true);
     SetVisible(imgNum, true);
@@ -124,62 +106,48 @@ void AddOrderProxy::SetData(const RefOrder& order, const OrderValue& info)
 
 void AddOrderProxy::FreshNum(int num)
 {
-    if (addOrderState != AddOrderState::InUse || getNum() >= needNum) {
+    if (!OrderBook::Instance().Deliver(index, num)) {
         return;
     }
-    SetGetNum(std::min(getNum() + num, needNum));
     if (numAnim != nullptr) {
         numAnim->Play("NumAdd");
     }
     ShowCount();
-    if (getNum() == needNum) {
+    if (Data().getNum == Data().needNum) {
         isFinish(true);
     }
 }
 
 void AddOrderProxy::isFinish(bool isGet)
 {
+    const OrderReward reward = OrderBook::Instance().Complete(index);
     if (isGet) {
-        if (GetWindow* reward = GetWindow::Instance()) {
-            reward->GetCoin(getCoin, getEXP);
+        if (GetWindow* rewardWindow = GetWindow::Instance()) {
+            rewardWindow->GetCoin(reward.coin, reward.exp);
         }
         WindowMgr::Instance().OpenWindow<GetWindow>();
     }
     EventProperties properties;
-    properties.TryInsert(ToString(needType), EventValue(fmt::format("Coin_{}_Exp_{}", getCoin, getEXP)));
+    properties.TryInsert(ToString(reward.type), EventValue(fmt::format("Coin_{}_Exp_{}", reward.coin, reward.exp)));
     SDKBundle::TrackCustomEvent("OrderFinish", &properties);
-    addOrderState = AddOrderState::CanUse;
-    const FloorType oldType = needType;
-    needType = FloorType::empty;
     Send::SendMsg(SendType::PlayFX, {std::string("EXP"), Position()});
-    Send::SendMsg(SendType::AddEXP, {static_cast<float>(getEXP)});
-    Send::SendMsg(SendType::FinishCheck, {oldType, refOrder != nullptr ? refOrder->level : 0});
-    LocalSave::SetString(OrderProxy::SlotKey(index), "");
-    if (needNum > OrderProxy::MOST_NUM) {
-        if (OrderWindow* board = OrderWindow::Instance()) {
-            board->SetIsGetMost(false);
-        }
-    }
-    WeaponNum = 0;
-    SetGetNum(0);
+    Send::SendMsg(SendType::AddEXP, {static_cast<float>(reward.exp)});
+    Send::SendMsg(SendType::FinishCheck, {reward.type, reward.level});
     FactoryViewMgr& view = FactoryViewMgr::Instance();
     if (view.isOnTeach()) {
         view.SetIsOnTeach(false);
-        if (BattleWindow* main = BattleWindow::Instance()) {
-            main->ShowAddFinger();
-        }
+        Send::SendMsg(SendType::ShowAddFinger);
     }
-    coDelay = CoDelegator::Instance().StartCoroutine(PlayFXDelay(getCoin, m_orderSerial));
+    coDelay = CoDelegator::Instance().StartCoroutine(PlayFXDelay(reward.coin, OrderSerial()));
 }
 
 engine::Routine AddOrderProxy::PlayFXDelay(int coin, int serial)
 {
     co_await engine::Wait(FINISH_DELAY);
-    CurrencyMgr& currency = CurrencyMgr::Instance();
-    currency.SetCoin(currency.Coin() + coin);
+    CurrencyMgr::Instance().Add(coin);
     Send::SendMsg(SendType::PlayFX, {std::string("Coin"), Position()});
     // A new order taken within the delay keeps its own look.
-    if (serial == m_orderSerial) {
+    if (serial == OrderSerial()) {
         SetVisible(imgOrder, false);
         SetVisible(imgNum, false);
         SetVisible(btnAdd != nullptr ? &btnAdd->gameObject() : nullptr, true);
@@ -188,7 +156,7 @@ engine::Routine AddOrderProxy::PlayFXDelay(int coin, int serial)
 
 void AddOrderProxy::OnAddClick()
 {
-    if (addOrderState == AddOrderState::InUse) {
+    if (Data().addOrderState == AddOrderState::InUse) {
         MsgTipWindow::ShowTip("In Use");
         return;
     }
@@ -213,7 +181,7 @@ void AddOrderProxy::ShowFinger()
     }
 }
 
-void AddOrderProxy::ShowCount() { Util::SetText(txtNum, "{0}/{1}", getNum(), needNum); }
+void AddOrderProxy::ShowCount() { Util::SetText(txtNum, "{0}/{1}", Data().getNum, Data().needNum); }
 
 void AddOrderProxy::SetVisible(engine::GameObject* object, bool active)
 {

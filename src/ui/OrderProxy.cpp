@@ -1,16 +1,16 @@
 #include "ui/OrderProxy.h"
 
 #include "core/LocalAssetMgr.h"
-#include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/Util.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "model/OrderBook.h"
+#include "model/OrderValue.h"
+#include "model/PlayerProgress.h"
 #include "refdata/RefOrder.h"
 #include "scene/FactoryViewMgr.h"
-#include "ui/BattleWindow.h"
-#include "ui/OrderValue.h"
 #include "ui/OrderWindow.h"
 
 #include <limits>
@@ -37,18 +37,6 @@ int TruncateToInt(float value)
     return static_cast<int>(value);
 }
 
-int PlayerLevel()
-{
-    const BattleWindow* main = BattleWindow::Instance();
-    return main != nullptr ? main->Level() : 1;
-}
-
-bool IsGetMost()
-{
-    const OrderWindow* board = OrderWindow::Instance();
-    return board != nullptr && board->isGetMost();
-}
-
 } // namespace
 
 OrderProxy::OrderProxy(engine::GameObject* item) : itemGO(item)
@@ -70,8 +58,6 @@ void OrderProxy::InitMsg()
         btnAccept->AddListener([this] { OnAcceptClick(); });
     }
 }
-
-std::string OrderProxy::SlotKey(int slot) { return std::string(ORDERID) + "_" + std::to_string(slot); }
 
 std::string OrderProxy::WeaponSpriteName(const RefOrder& order)
 {
@@ -95,7 +81,7 @@ int OrderProxy::RandomNeedNum()
         return 1;
     }
     engine::Random& random = engine::Engine::Instance().GetRandom();
-    if (IsGetMost() || PlayerLevel() < LARGE_ORDER_LEVEL) {
+    if (OrderBook::Instance().isGetMost() || PlayerProgress::Instance().Level() < LARGE_ORDER_LEVEL) {
         return random.RangeInclusive(SMALL_NUM_MIN, SMALL_NUM_MAX);
     }
     return random.RangeInclusive(LARGE_NUM_MIN, LARGE_NUM_MAX);
@@ -133,16 +119,6 @@ void OrderProxy::OnAcceptClick()
         return;
     }
     Send::SendMsg(SendType::OnOrderAccept);
-    const std::string value = OrderValue{refOrder->orderID, needNum, getEXP, getCoin}.ToString();
-    LocalSave::SetString(SlotKey(addOrderIndex), value);
-    Send::SendMsg(SendType::FreshAddOrder, {refOrder->orderID, addOrderIndex, value});
-    if (needNum > MOST_NUM) {
-        board->SetIsGetMost(true);
-    }
-    if (FactoryViewMgr::Instance().isOnTeach()) {
-        if (BattleWindow* main = BattleWindow::Instance()) {
-            main->ShowUpFinger();
-        }
-    }
+    OrderBook::Instance().Accept(addOrderIndex, OrderValue{refOrder->orderID, needNum, getEXP, getCoin});
     WindowMgr::Instance().CloseWindow<OrderWindow>();
 }

@@ -4,8 +4,8 @@
 //
 // Life cycle: OrderWindow makes one per card object on its first opening and keeps it for
 // the run; construction looks up the children and binds the accept button. SetData shows an
-// order on every deal. OnAcceptClick, while the board is open, stores the order under
-// "OrderId_" + slot, hands it to the slot (FreshAddOrder) and closes the board.
+// order on every deal. OnAcceptClick, while the board is open, hands the order to the order
+// book for its slot and closes the board.
 
 #include "engine/Button.h"
 
@@ -21,11 +21,8 @@ class RefOrder;
 
 class OrderProxy {
 public:
-    static constexpr const char* ORDERID = "OrderId";
     /// Buyer portraits are "buyers/1" to "buyers/19".
     static constexpr int BUYER_COUNT = 19;
-    /// An order of more than this many pieces is a large one (one at a time, see OrderWindow).
-    static constexpr int MOST_NUM = 10;
 
     /// `item` is the card; it outlives the proxy's use (windows are never destroyed in a run).
     explicit OrderProxy(engine::GameObject* item);
@@ -38,8 +35,6 @@ public:
     void SetData(const RefOrder& order, int index, int addIndex);
     void OnAcceptClick();
 
-    /// The save key of a slot's order: "OrderId_" + slot.
-    static std::string SlotKey(int slot);
     /// The interface sprite of an order's weapon in the "UI" group: "order/" + type + "-" + level.
     static std::string WeaponSpriteName(const RefOrder& order);
     /// Coins for `num` pieces: num / reference quantity * GetCoin, in single precision,

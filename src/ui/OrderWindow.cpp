@@ -1,15 +1,14 @@
 #include "ui/OrderWindow.h"
 
-#include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/Util.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "factory/FactoryMgr.h"
+#include "model/OrderBook.h"
 #include "refdata/RefOrder.h"
 #include "scene/FactoryViewMgr.h"
-#include "ui/BattleWindow.h"
 
 #include <utility>
 
@@ -17,17 +16,10 @@ namespace {
 
 /// Order ids come in blocks of a hundred per floor, in the order the floors are built.
 constexpr int ORDER_IDS_PER_FLOOR = 100;
-/// Floor levels per tray level of the weapons a floor forges.
-constexpr int FLOOR_LEVELS_PER_WEAPON_LEVEL = 5;
 /// Candidates ask for strictly fewer merges than this beyond the floor's own weapons.
 constexpr int MERGE_SPAN = 3;
 
-void GiveMainScreenInput(bool value)
-{
-    if (BattleWindow* main = BattleWindow::Instance()) {
-        main->isOnBattle = value;
-    }
-}
+void GiveMainScreenInput(bool value) { WindowMgr::Instance().SetMainScreenInput(value); }
 
 } // namespace
 
@@ -52,18 +44,16 @@ bool OrderWindow::IsCandidate(int floorLevel, int orderLevel)
     return forged < wanted && wanted < forged + MERGE_SPAN;
 }
 
-void OrderWindow::SetIsGetMost(bool value)
-{
-    m_isGetMost = value;
-    LocalSave::SetBool(GETMOST, value);
-}
+bool OrderWindow::isGetMost() const { return OrderBook::Instance().isGetMost(); }
+
+void OrderWindow::SetIsGetMost(bool value) { OrderBook::Instance().SetIsGetMost(value); }
 
 void OrderWindow::InitCtrl()
 {
     btnClose = Util::GetChildControl<engine::Button>(&gameObject(), "Root/background/btnClose");
     order = Util::GetChild(&gameObject(), "Root/background/Order");
     txtEmpty = Util::GetChild(&gameObject(), "Root/background/txtEmpty");
-    SetIsGetMost(LocalSave::GetBool(GETMOST, false));
+    OrderBook::Instance().LoadGetMost();
 }
 
 void OrderWindow::InitMsg()

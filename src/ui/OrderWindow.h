@@ -27,11 +27,9 @@ class RefOrder;
 class OrderWindow : public BaseWindowWrapper<OrderWindow> {
 public:
     static constexpr const char* TYPE_NAME = "OrderWindow";
-    static constexpr const char* GETMOST = "GetMost";
     /// The order the tutorial deals.
     static constexpr int TEACH_ORDER_ID = 100;
-    /// A floor at this level gets only orders of MAX_FLOOR_ORDER_LEVEL.
-    static constexpr int MAX_FLOOR_LEVEL = 20;
+    /// A floor at MAX_FLOOR_LEVEL gets only orders of this level.
     static constexpr int MAX_FLOOR_ORDER_LEVEL = 5;
 
     /// What a free slot's add button does: the board is set to `addIndex`, the main
@@ -46,8 +44,8 @@ public:
     void OnCloseClick();
     void OnOrderAccept(const Payload& objs);
 
-    bool isGetMost() const { return m_isGetMost; }
-    /// Stores the flag and writes "GetMost".
+    /// The order book's "GetMost": a large order is outstanding.
+    bool isGetMost() const;
     void SetIsGetMost(bool value);
 
     /// The cards by child index of the card row, made on the first opening.
@@ -78,6 +76,5 @@ private:
     engine::GameObject* txtEmpty = nullptr;
     OrderedMap<int, std::unique_ptr<OrderProxy>> orderDic;
     std::vector<const RefOrder*> orderList;
-    bool m_isGetMost = false;
     engine::ListenerId m_closeListener = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/LocalAssetMgr.h"
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "core/Util.h"
@@ -20,7 +21,6 @@
 #include "scene/MineInfo.h"
 #include "scene/TracmcarInfo.h"
 #include "services/SDKBundle.h"
-#include "ui/BattleWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/UpgradeWindow.h"
 
@@ -129,7 +129,7 @@ void UpgradeProxy::InitStarList()
     }
 }
 
-std::string UpgradeProxy::GetSaveKey(BuildType type) { return "Floor_" + ToString(type); }
+std::string UpgradeProxy::GetSaveKey(BuildType type) { return SaveKeys::Floor(ToString(type)); }
 
 int UpgradeProxy::GetFloorID(BuildType type)
 {
@@ -363,7 +363,7 @@ void UpgradeProxy::OnUpgradeClick()
 {
     // The coins are checked first: a line at its top with too few coins says so.
     CurrencyMgr& coins = CurrencyMgr::Instance();
-    if (coins.Coin() < m_needMoney) {
+    if (!coins.CanPay(m_needMoney)) {
         MsgTipWindow::ShowTip("Not Much Money");
         return;
     }
@@ -371,7 +371,7 @@ void UpgradeProxy::OnUpgradeClick()
         MsgTipWindow::ShowTip("Level is Max");
         return;
     }
-    coins.SetCoin(coins.Coin() - m_needMoney);
+    coins.TrySpend(m_needMoney);
     if (IsFloor(m_buildType)) {
         Send::SendMsg(SendType::OnFloorUpgrade, {GetFloorID(m_buildType)});
     } else {
@@ -387,9 +387,7 @@ void UpgradeProxy::OnUpgradeClick()
 
 void UpgradeProxy::OnBuildClick()
 {
-    CurrencyMgr& coins = CurrencyMgr::Instance();
-    if (coins.Coin() >= m_needMoney) {
-        coins.SetCoin(coins.Coin() - m_needMoney);
+    if (CurrencyMgr::Instance().TrySpend(m_needMoney)) {
         Send::SendMsg(SendType::OnFloorUpgrade, {GetFloorID(m_buildType)});
         SetShown(btnBuild, false);
         SetShown(btnUpgrade, true);
@@ -403,14 +401,9 @@ void UpgradeProxy::OnBuildClick()
     }
     FactoryViewMgr& views = FactoryViewMgr::Instance();
     if (views.isOnTeach() && views.GetGetCurrentFloorCount() <= 1) {
-        BattleWindow* main = BattleWindow::Instance();
-        if (main != nullptr) {
-            main->ShowAddFinger();
-        }
+        Send::SendMsg(SendType::ShowAddFinger);
         Send::SendMsg(SendType::OnOtherWindowClose);
-        if (main != nullptr) {
-            main->isOnBattle = true;
-        }
+        WindowMgr::Instance().SetMainScreenInput(true);
         WindowMgr::Instance().CloseWindow<UpgradeWindow>();
     }
 }

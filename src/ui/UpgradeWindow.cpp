@@ -8,7 +8,6 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "refdata/RefBuild.h"
-#include "ui/BattleWindow.h"
 
 void UpgradeWindow::InitCtrl()
 {
@@ -108,9 +107,7 @@ void UpgradeWindow::OnEfficiencyClick()
 void UpgradeWindow::OnCloseClick()
 {
     Send::SendMsg(SendType::OnOtherWindowClose);
-    if (BattleWindow* main = BattleWindow::Instance()) {
-        main->isOnBattle = true;
-    }
+    WindowMgr::Instance().SetMainScreenInput(true);
     WindowMgr::Instance().CloseWindow<UpgradeWindow>();
 }
 

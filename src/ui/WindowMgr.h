@@ -43,6 +43,10 @@ public:
     MaskItemView* GetMaskView(engine::Transform* winTR);
 
     const std::vector<std::string>& OpenList() const { return openList; }
+    /// Whether the main screen has the player's input: no other window took it over.
+    bool MainScreenInput() const { return m_mainScreenInput; }
+    /// A window opening over the main screen takes its input (false); closing gives it back.
+    void SetMainScreenInput(bool value) { m_mainScreenInput = value; }
     const std::vector<std::unique_ptr<MaskItemView>>& MaskItemViews() const { return maskItemViewList; }
 
 private:
@@ -54,4 +58,5 @@ private:
     std::map<std::string, BaseWindow*> allList;
     std::vector<std::string> openList;
     std::vector<std::unique_ptr<MaskItemView>> maskItemViewList;
+    bool m_mainScreenInput = true;
 };

@@ -118,3 +118,22 @@ TEST_F(Coins, LargeWholeTotalsAreSavedAsDigitsAndLoadBack)
         EXPECT_EQ(CurrencyMgr::Instance().Coin(), c.coins) << c.saved;
     }
 }
+
+TEST_F(Coins, MoneyMovesThroughAddAndTrySpend)
+{
+    CurrencyMgr& coins = CurrencyMgr::Instance();
+    coins.Init();
+    coins.Add(40.5);
+    CoinListener listener;
+
+    EXPECT_FALSE(coins.TrySpend(41.0)) << "a spend that cannot be paid";
+    EXPECT_EQ(coins.Coin(), 40.5) << "changes nothing";
+    EXPECT_EQ(LocalSave::GetString("Coin", ""), "40.5");
+    EXPECT_TRUE(listener.payloads.empty()) << "and announces nothing";
+
+    EXPECT_TRUE(coins.TrySpend(40.5)) << "the whole total can be spent";
+    EXPECT_EQ(coins.Coin(), 0.0);
+    coins.Add(7.0);
+    EXPECT_EQ(LocalSave::GetString("Coin", ""), "7");
+    EXPECT_EQ(listener.payloads, (std::vector<Payload>{Payload{0.0}, Payload{7.0}}));
+}

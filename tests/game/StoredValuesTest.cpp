@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "factory/FactoryMgr.h"
 #include "game/Launch.h"
+#include "model/PlayerProgress.h"
 #include "refdata/RefFloorLevel.h"
 #include "scene/FactoryView.h"
 #include "scene/FactoryViewMgr.h"
@@ -78,7 +79,7 @@ TEST_F(StoredValues, LevelsAndCountsOutsideTheirRangeAreClampedWithOneWarningAnd
     const std::function<int()> fleet = [] { return View().tracmcarInfo()->level(); };
     const std::function<int()> furnace = [] { return View().meltingInfo()->level(); };
     const std::function<int()> stock = [] { return View().meltingInfo()->meltInfo()->Num(); };
-    const std::function<int()> player = [] { return BattleWindow::Instance()->Level(); };
+    const std::function<int()> player = [] { return PlayerProgress::Instance().Level(); };
     const std::function<int()> ingots = [] { return SwordView().getnum(); };
     const Case cases[] = {
         {"Floor_Axe", 25, 20, axe},
@@ -90,7 +91,7 @@ TEST_F(StoredValues, LevelsAndCountsOutsideTheirRangeAreClampedWithOneWarningAnd
         {"Minecar", -4, 1, fleet},
         {"MeltingLevel", 11, 10, furnace},
         {"MeltingNum", -3, 0, stock},
-        {"Level", INT_TOP, BattleWindow::MAX_LEVEL, player},
+        {"Level", INT_TOP, PlayerProgress::MAX_LEVEL, player},
         {"Level", 0, 1, player},
         {SWORD_INGOTS, -2, 0, ingots},
     };
@@ -128,7 +129,7 @@ TEST_F(StoredValues, AClampedLevelIsWrittenWhenItNextChanges)
 TEST_F(StoredValues, CountsAtTheTopOfTheIntRangeStayThereInsteadOfOverflowing)
 {
     StartWith({{"Floor_Sword", 1}, {"MeltingNum", INT_TOP}, {SWORD_INGOTS, INT_TOP},
-               {"Level", BattleWindow::MAX_LEVEL}});
+               {"Level", PlayerProgress::MAX_LEVEL}});
     EXPECT_TRUE(StoredWarnings().empty());
 
     View().meltingInfo()->Fresh();
@@ -141,9 +142,8 @@ TEST_F(StoredValues, CountsAtTheTopOfTheIntRangeStayThereInsteadOfOverflowing)
     EXPECT_EQ(SwordView().getnum(), INT_TOP);
     EXPECT_EQ(LocalSave::GetInt(SWORD_INGOTS, 0), INT_TOP);
 
-    BattleWindow& screen = *BattleWindow::Instance();
-    Send::SendMsg(SendType::AddEXP, {2.0f * BattleWindow::ExpSpan(BattleWindow::MAX_LEVEL)});
+    Send::SendMsg(SendType::AddEXP, {2.0f * PlayerProgress::ExpSpan(PlayerProgress::MAX_LEVEL)});
     RunSeconds(1.0f);
-    EXPECT_EQ(screen.Level(), BattleWindow::MAX_LEVEL);
-    EXPECT_EQ(LocalSave::GetInt("Level", 0), BattleWindow::MAX_LEVEL);
+    EXPECT_EQ(PlayerProgress::Instance().Level(), PlayerProgress::MAX_LEVEL);
+    EXPECT_EQ(LocalSave::GetInt("Level", 0), PlayerProgress::MAX_LEVEL);
 }

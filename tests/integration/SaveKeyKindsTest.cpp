@@ -1,4 +1,4 @@
-#include "app/SaveKeyKinds.h"
+#include "core/SaveKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +46,8 @@ TEST(SaveKeyKinds, GivesTheKindTheGameReadsEachKeyWith)
         {"", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SaveKeyKinds::KindOf(c.key), c.kind) << c.key;
+        EXPECT_EQ(SaveKeys::KindOf(c.key), c.kind) << c.key;
     }
-    EXPECT_TRUE(SaveKeyKinds::HoldsNumberText("Coin"));
-    EXPECT_FALSE(SaveKeyKinds::HoldsNumberText("OrderId_0"));
+    EXPECT_TRUE(SaveKeys::HoldsNumberText("Coin"));
+    EXPECT_FALSE(SaveKeys::HoldsNumberText("OrderId_0"));
 }

@@ -2,8 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
-#include "ui/TrayGrid.h"
-#include "ui/WeaponInfo.h"
+#include "model/TrayGrid.h"
+#include "model/WeaponInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ struct SoakFixture {
         store.Set("SomeoneElsesKey", 2.5f);
     }
 
-    void Add(const std::shared_ptr<WeaponInfo>& weapon, int column)
+    void Add(const WeaponInfo& weapon, int column)
     {
         weapons.push_back(weapon);
         ASSERT_TRUE(grid.Enter(weapon, column));
@@ -49,23 +49,26 @@ struct SoakFixture {
         sample.coins = coins;
         sample.grid = &grid;
         sample.weapons = &weapons;
+        sample.leaving = &leaving;
         sample.store = &store;
         sample.floorBuilt = floorBuilt;
         sample.soldOrDelivered = soldOrDelivered;
         sample.counts = counts;
+        sample.objectOf = objectOf;
         return sample;
     }
 
-    /// Empties the cells of `weapon`, as a recycled weapon does.
-    void FreeCells(const std::shared_ptr<WeaponInfo>& weapon)
+    /// Takes `weapon` off the list; it keeps its cells, as one on its way to an order does.
+    void LeaveTheList(const WeaponInfo& weapon)
     {
-        for (auto& [column, cells] : grid.posInfoDic) {
-            for (TrayGrid::Cell& cell : cells) {
-                if (cell == weapon) {
-                    cell.reset();
-                }
-            }
-        }
+        std::erase_if(weapons, [&weapon](const WeaponInfo& listed) { return listed.id == weapon.id; });
+        leaving.push_back(weapon);
+    }
+    /// Empties the cells of `weapon`, as a recycled weapon does.
+    void FreeCells(const WeaponInfo& weapon)
+    {
+        std::erase_if(leaving, [&weapon](const WeaponInfo& gone) { return gone.id == weapon.id; });
+        grid.RemoveWeaponInfo(weapon.id);
     }
 
     SoakChecker Checker()
@@ -76,15 +79,17 @@ struct SoakFixture {
     static constexpr SoakChecker::Counts LIMITS{.routines = 10, .tweens = 10, .sceneObjects = 100, .idlePooled = 20};
 
     TrayGrid grid;
-    std::vector<std::shared_ptr<WeaponInfo>> weapons;
-    std::shared_ptr<WeaponInfo> sword = std::make_shared<WeaponInfo>(nullptr, FloorType::Sword, 1);
-    std::shared_ptr<WeaponInfo> axe = std::make_shared<WeaponInfo>(nullptr, FloorType::Axe, 3);
+    std::vector<WeaponInfo> weapons;
+    std::vector<WeaponInfo> leaving;
+    WeaponInfo sword{1, FloorType::Sword, 1};
+    WeaponInfo axe{2, FloorType::Axe, 3};
     engine::MemoryPreferenceStore store;
     double coins = 125.5;
     bool floorBuilt = true;
     bool selling = true;
     long long soldOrDelivered = 0;
     SoakChecker::Counts counts{.routines = 4, .tweens = 1, .sceneObjects = 60, .idlePooled = 8};
+    std::function<const void*(int id)> objectOf;
 };
 
 /// The rules broken (first breaches, in order) after one check of the fixture as `breakIt` leaves it.
@@ -115,16 +120,19 @@ TEST(SoakChecker, NamesTheOneRuleEachBrokenFixtureBreaks)
         {"grid model wiped while the list keeps its weapons", [](SoakFixture& f) { f.grid = TrayGrid(); },
          {Rule::TrayGrid}},
         {"listed weapon that never entered the grid",
-         [](SoakFixture& f) { f.weapons.push_back(std::make_shared<WeaponInfo>(nullptr, FloorType::Ring, 0)); },
+         [](SoakFixture& f) { f.weapons.emplace_back(3, FloorType::Ring, 0); },
          {Rule::TrayGrid}},
         {"listed weapon missing one of its cells",
-         [](SoakFixture& f) { f.grid.posInfoDic[0][static_cast<size_t>(TrayGrid::ROW_COUNT - 1)].reset(); },
+         [](SoakFixture& f) { f.grid.posInfoDic[0][static_cast<size_t>(TrayGrid::ROW_COUNT - 1)] = TrayGrid::NO_WEAPON; },
          {Rule::TrayGrid}},
         {"listed weapon covering a cell too many",
-         [](SoakFixture& f) { f.grid.posInfoDic[7][static_cast<size_t>(TrayGrid::ROW_COUNT - 1)] = f.sword; },
+         [](SoakFixture& f) { f.grid.posInfoDic[7][static_cast<size_t>(TrayGrid::ROW_COUNT - 1)] = f.sword.id; },
          {Rule::TrayGrid}},
         {"weapon listed twice", [](SoakFixture& f) { f.weapons.push_back(f.axe); }, {Rule::TrayGrid}},
-        {"empty list entry", [](SoakFixture& f) { f.weapons.push_back(nullptr); }, {Rule::TrayGrid}},
+        {"empty list entry", [](SoakFixture& f) { f.weapons.emplace_back(TrayGrid::NO_WEAPON, FloorType::Sword, 0); },
+         {Rule::TrayGrid}},
+        {"two weapons shown by one object",
+         [](SoakFixture& f) { f.objectOf = [&f](int) -> const void* { return &f; }; }, {Rule::TrayGrid}},
         {"negative coins", [](SoakFixture& f) { f.coins = -0.5; }, {Rule::Coins}},
         {"coins not a number", [nan](SoakFixture& f) { f.coins = nan; }, {Rule::Coins}},
         {"infinite coins", [infinity](SoakFixture& f) { f.coins = infinity; }, {Rule::Coins}},
@@ -159,7 +167,7 @@ TEST(SoakChecker, NamesTheOneRuleEachBrokenFixtureBreaks)
 TEST(SoakChecker, AClosedMainScreenLeavesTheTrayUnchecked)
 {
     SoakFixture fixture;
-    fixture.weapons.push_back(nullptr);
+    fixture.weapons.emplace_back(TrayGrid::NO_WEAPON, FloorType::Sword, 0);
     SoakChecker checker = fixture.Checker();
     SoakChecker::Sample sample = fixture.Look();
     sample.grid = nullptr;
@@ -278,8 +286,8 @@ TEST_P(SoakCheckerFrames, AWeaponFliesToItsOrderButNeverStaysInTheGridOffTheList
 {
     // The sword leaves the list at 10 s; a flight frees its cells half a second later.
     auto leaveTheList = [](SoakFixture& fixture, double gameTime) {
-        if (gameTime >= 10.0 && !fixture.weapons.empty() && fixture.weapons.front() == fixture.sword) {
-            fixture.weapons.erase(fixture.weapons.begin());
+        if (gameTime >= 10.0 && !fixture.weapons.empty() && fixture.weapons.front().id == fixture.sword.id) {
+            fixture.LeaveTheList(fixture.sword);
         }
     };
     SoakFixture flying;

@@ -10,6 +10,8 @@
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/Scene.h"
+#include "model/Tray.h"
+#include "support/WeaponRef.h"
 #include "ui/BattleWindow.h"
 
 #include <gtest/gtest.h>
@@ -69,11 +71,10 @@ TEST_P(TrayScriptTest, TwoSwordsFromKeyWMergeByDragIntoOneOfLevelOne)
     EXPECT_FALSE(shown[0]->Find("0")->ActiveSelf());
     EXPECT_TRUE(shown[0]->Find("1")->ActiveSelf());
 
-    const BattleWindow* window = BattleWindow::Instance();
-    ASSERT_EQ(window->weaponList.size(), 1u);
-    EXPECT_EQ(window->weaponList[0]->itemGO, shown[0]);
-    EXPECT_EQ(window->weaponList[0]->level, 1);
-    EXPECT_EQ(window->weaponList[0]->floorType, FloorType::Sword);
+    ASSERT_EQ(Tray::Instance().Weapons().size(), 1u);
+    EXPECT_EQ(WeaponRef::Listed()[0]->itemGO, shown[0]);
+    EXPECT_EQ(WeaponRef::Listed()[0]->level, 1);
+    EXPECT_EQ(WeaponRef::Listed()[0]->floorType, FloorType::Sword);
     EXPECT_TRUE(m_log.Texts(engine::LogLevel::Error).empty());
 }
 

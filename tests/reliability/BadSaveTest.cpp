@@ -5,7 +5,7 @@
 
 #include "RawSave.h"
 #include "app/GameSession.h"
-#include "app/SaveKeyKinds.h"
+#include "core/SaveKeys.h"
 #include "engine/Log.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "factory/CurrencyMgr.h"
@@ -139,7 +139,7 @@ class BadSaveTest : public testing::TestWithParam<Case> {};
 TEST_P(BadSaveTest, GameWarnsAndPlaysOn)
 {
     const Case& c = GetParam();
-    engine::PreferenceKind kind = SaveKeyKinds::KindOf(c.key).value();
+    engine::PreferenceKind kind = SaveKeys::KindOf(c.key).value();
     fuzz::RawSave save("badsave");
     std::vector<fuzz::RawRow> rows = BaseRows();
     rows.push_back({c.key, c.bad.otherKind ? OtherKind(kind) : KindText(kind), c.bad.value});
@@ -160,7 +160,7 @@ TEST_P(BadSaveTest, GameWarnsAndPlaysOn)
         if (entry.key == c.key) {
             continue;  // the bad row itself stays until the game next changes the value
         }
-        std::optional<engine::PreferenceKind> expected = SaveKeyKinds::KindOf(entry.key);
+        std::optional<engine::PreferenceKind> expected = SaveKeys::KindOf(entry.key);
         ASSERT_TRUE(expected.has_value()) << "unknown key written: " << entry.key;
         EXPECT_EQ(engine::KindOf(entry.value), *expected) << entry.key;
     }

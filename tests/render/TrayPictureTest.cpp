@@ -8,6 +8,7 @@
 #include "core/Send.h"
 #include "engine/UIRect.h"
 #include "game/GameStateMgr.h"
+#include "support/WeaponRef.h"
 #include "ui/BattleWindow.h"
 
 #include <SDL.h>
@@ -73,9 +74,9 @@ protected:
         }
         return shot;
     }
-    static Vec2 ImageCentre(const WeaponInfo& info)
+    static Vec2 ImageCentre(const WeaponRef& info)
     {
-        return info.trans->GetChild(info.level)->gameObject().GetComponent<engine::UIRect>()->ScreenCenter();
+        return info->trans->GetChild(info->level)->gameObject().GetComponent<engine::UIRect>()->ScreenCenter();
     }
     static float Change(const Shot& before, const Shot& after, const Vec2& at)
     {
@@ -114,24 +115,25 @@ TEST_F(TrayPictureTest, APileADraggedWeaponUnderThePointerAndAMerge)
     Send::SendMsg(SendType::GetWeapon, {FloorType::Ring, 0});
     Frames(120);
     const Shot pile = Take("tray_pile.png");
-    ASSERT_GE(window.weaponList.size(), 10u);
-    for (const auto& info : window.weaponList) {
-        EXPECT_GT(Change(empty, pile, ImageCentre(*info)), 0.08f) << ToString(info->floorType) << " not drawn";
+    const std::vector<WeaponRef> listed = WeaponRef::Listed();
+    ASSERT_GE(listed.size(), 10u);
+    for (const WeaponRef& info : listed) {
+        EXPECT_GT(Change(empty, pile, ImageCentre(info)), 0.08f) << ToString(info->floorType) << " not drawn";
     }
 
     // The last two rings (level 0) merge; first hold one over an empty cell.
-    const auto held = window.weaponList[window.weaponList.size() - 2];
-    const auto target = window.weaponList.back();
+    const WeaponRef held = listed[listed.size() - 2];
+    const WeaponRef target = listed.back();
     const Vec2 grab = held->itemGO->GetComponent<engine::UIRect>()->ScreenCenter();
     const Vec2 away = grab + Vec2(180.0f, -45.0f); // an empty top-row cell of this seeded pile
-    const Vec2 imageAtRest = ImageCentre(*held);
+    const Vec2 imageAtRest = ImageCentre(held);
     Eng().GetInput().PointerDownAt(grab);
     Frames(1);
     ASSERT_EQ(window.HeldWeapon(), held->trans);
     Eng().GetInput().PointerMoveTo(away);
     Frames(2);
     const Shot dragging = Take("tray_dragging.png");
-    EXPECT_LT(glm::distance(ImageCentre(*held) - imageAtRest, away - grab), 0.5f) << "the grab point stays under the pointer";
+    EXPECT_LT(glm::distance(ImageCentre(held) - imageAtRest, away - grab), 0.5f) << "the grab point stays under the pointer";
     EXPECT_GT(Change(pile, dragging, away), 0.15f) << "the held ring is drawn at the pointer";
 
     const Vec2 onto = target->itemGO->GetComponent<engine::UIRect>()->ScreenCenter();
@@ -142,6 +144,6 @@ TEST_F(TrayPictureTest, APileADraggedWeaponUnderThePointerAndAMerge)
     const Shot merged = Take("tray_merged.png");
     EXPECT_EQ(target->level, 1);
     EXPECT_LT(Change(pile, merged, away), 0.02f) << "nothing left at the pointer";
-    EXPECT_GT(Change(pile, merged, ImageCentre(*target)), 0.02f) << "the target shows its new level";
+    EXPECT_GT(Change(pile, merged, ImageCentre(target)), 0.02f) << "the target shows its new level";
     m_window->Close();
 }

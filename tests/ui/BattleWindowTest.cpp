@@ -1,9 +1,9 @@
 #include "ui/BattleWindow.h"
 
-#include "game/GameStateMgr.h"
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
 #include "core/Send.h"
+#include "core/ToolMgr.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -11,9 +11,10 @@
 #include "engine/UIRect.h"
 #include "engine/UIRoot.h"
 #include "factory/CurrencyMgr.h"
+#include "game/GameStateMgr.h"
+#include "model/PlayerProgress.h"
 #include "refdata/RefDataMgr.h"
 #include "refdata/RefUnits.h"
-#include "core/ToolMgr.h"
 #include "support/GameTest.h"
 #include "ui/LoadingWindow.h"
 
@@ -43,8 +44,8 @@ protected:
         GameReset::ResetAll();
         Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
         Eng().SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
-        LocalSave::SetInt(BattleWindow::LEVEL, level);
-        LocalSave::SetFloat(BattleWindow::EXP, exp);
+        LocalSave::SetInt(PlayerProgress::LEVEL, level);
+        LocalSave::SetFloat(PlayerProgress::EXP, exp);
         return Open();
     }
     static void Gain(float amount) { Send::SendMsg(SendType::AddEXP, {amount}); }
@@ -76,8 +77,8 @@ TEST_F(BattleWindowTest, FreshStartShowsLevelOneEmptyBarAndNoCoins)
     EXPECT_EQ(LevelText(), "LV1");
     EXPECT_FLOAT_EQ(Fill(), 0.0f);
     EXPECT_EQ(MoneyText(), "0");
-    EXPECT_EQ(LocalSave::GetInt(BattleWindow::LEVEL, -1), 1) << "defaults are written back";
-    EXPECT_TRUE(LocalSave::HasKey(BattleWindow::EXP));
+    EXPECT_EQ(LocalSave::GetInt(PlayerProgress::LEVEL, -1), 1) << "defaults are written back";
+    EXPECT_TRUE(LocalSave::HasKey(PlayerProgress::EXP));
 }
 
 TEST_F(BattleWindowTest, StoredExperienceAboveTheSpanLevelsUpOnOpening)
@@ -96,30 +97,30 @@ TEST_F(BattleWindowTest, StoredExperienceAboveTheSpanLevelsUpOnOpening)
         {10, 349.0f, 10, 349.0f},
     };
     for (const Case& c : cases) {
-        BattleWindow& ui = FreshGame(c.level, c.exp);
-        EXPECT_EQ(ui.Level(), c.wantLevel) << c.level << "/" << c.exp;
-        EXPECT_FLOAT_EQ(ui.exp(), c.wantExp) << c.level << "/" << c.exp;
-        EXPECT_EQ(LocalSave::GetInt(BattleWindow::LEVEL, 0), c.wantLevel);
-        EXPECT_FLOAT_EQ(LocalSave::GetFloat(BattleWindow::EXP, -1.0f), c.wantExp);
+        FreshGame(c.level, c.exp);
+        EXPECT_EQ(PlayerProgress::Instance().Level(), c.wantLevel) << c.level << "/" << c.exp;
+        EXPECT_FLOAT_EQ(PlayerProgress::Instance().Exp(), c.wantExp) << c.level << "/" << c.exp;
+        EXPECT_EQ(LocalSave::GetInt(PlayerProgress::LEVEL, 0), c.wantLevel);
+        EXPECT_FLOAT_EQ(LocalSave::GetFloat(PlayerProgress::EXP, -1.0f), c.wantExp);
         EXPECT_EQ(LevelText(), "LV" + std::to_string(c.wantLevel));
-        EXPECT_FLOAT_EQ(Fill(), c. wantExp / BattleWindow::ExpSpan(c.wantLevel));
+        EXPECT_FLOAT_EQ(Fill(), c. wantExp / PlayerProgress::ExpSpan(c.wantLevel));
     }
 }
 
 TEST_F(BattleWindowTest, StoredExperienceTheGameCannotCountReadsAsZeroWithAWarning)
 {
     const float cases[] = {1e17f, 3.4e38f, std::numeric_limits<float>::infinity(),
-                           std::numeric_limits<float>::quiet_NaN(), -5.0f, 2.0f * BattleWindow::MAX_STORED_EXP};
+                           std::numeric_limits<float>::quiet_NaN(), -5.0f, 2.0f * PlayerProgress::MAX_STORED_EXP};
     for (const float stored : cases) {
         m_log.Clear();
-        BattleWindow& ui = FreshGame(3, stored);
-        EXPECT_EQ(ui.Level(), 3) << stored;
-        EXPECT_EQ(ui.exp(), 0.0f) << stored;
+        FreshGame(3, stored);
+        EXPECT_EQ(PlayerProgress::Instance().Level(), 3) << stored;
+        EXPECT_EQ(PlayerProgress::Instance().Exp(), 0.0f) << stored;
         EXPECT_EQ(Fill(), 0.0f) << stored;
         EXPECT_EQ(m_log.Texts(engine::LogLevel::Warning),
                   std::vector<std::string>{"Stored EXP = " + NumberText::FormatFloat(stored) +
                                            " is not a usable experience; using 0"});
-        EXPECT_EQ(NumberText::FormatFloat(LocalSave::GetFloat(BattleWindow::EXP, 0.0f)), NumberText::FormatFloat(stored))
+        EXPECT_EQ(NumberText::FormatFloat(LocalSave::GetFloat(PlayerProgress::EXP, 0.0f)), NumberText::FormatFloat(stored))
             << "left in the save until the experience next changes";
     }
 }
@@ -130,25 +131,25 @@ TEST_F(BattleWindowTest, LevelUpsFromTheLargestUsableStoredExperienceEnd)
         int level;
         float exp;
     };
-    const Case cases[] = {{1, BattleWindow::MAX_STORED_EXP}, {BattleWindow::MAX_LEVEL - 1, BattleWindow::MAX_STORED_EXP}};
+    const Case cases[] = {{1, PlayerProgress::MAX_STORED_EXP}, {PlayerProgress::MAX_LEVEL - 1, PlayerProgress::MAX_STORED_EXP}};
     for (const Case& c : cases) {
-        BattleWindow& ui = FreshGame(c.level, c.exp);
+        FreshGame(c.level, c.exp);
         double carried = c.exp;
-        for (int level = c.level; level < ui.Level(); ++level) {
-            carried -= BattleWindow::ExpSpan(level);
+        for (int level = c.level; level < PlayerProgress::Instance().Level(); ++level) {
+            carried -= PlayerProgress::ExpSpan(level);
         }
-        EXPECT_GT(ui.Level(), c.level) << c.level;
-        EXPECT_EQ(static_cast<double>(ui.exp()), carried) << "every span taken off exactly, from level " << c.level;
-        EXPECT_TRUE(ui.exp() <= BattleWindow::ExpSpan(ui.Level()) || ui.Level() == BattleWindow::MAX_LEVEL) << c.level;
+        EXPECT_GT(PlayerProgress::Instance().Level(), c.level) << c.level;
+        EXPECT_EQ(static_cast<double>(PlayerProgress::Instance().Exp()), carried) << "every span taken off exactly, from level " << c.level;
+        EXPECT_TRUE(PlayerProgress::Instance().Exp() <= PlayerProgress::ExpSpan(PlayerProgress::Instance().Level()) || PlayerProgress::Instance().Level() == PlayerProgress::MAX_LEVEL) << c.level;
     }
-    EXPECT_EQ(BattleWindow::Instance()->Level(), BattleWindow::MAX_LEVEL) << "the level stops at its highest";
+    EXPECT_EQ(PlayerProgress::Instance().Level(), PlayerProgress::MAX_LEVEL) << "the level stops at its highest";
 }
 
 TEST_F(BattleWindowTest, ExperienceSpanGrowsByThirtyALevel)
 {
-    EXPECT_FLOAT_EQ(BattleWindow::ExpSpan(1), 79.0f);
-    EXPECT_FLOAT_EQ(BattleWindow::ExpSpan(2), 109.0f);
-    EXPECT_FLOAT_EQ(BattleWindow::ExpSpan(10), 349.0f);
+    EXPECT_FLOAT_EQ(PlayerProgress::ExpSpan(1), 79.0f);
+    EXPECT_FLOAT_EQ(PlayerProgress::ExpSpan(2), 109.0f);
+    EXPECT_FLOAT_EQ(PlayerProgress::ExpSpan(10), 349.0f);
 }
 
 TEST_F(BattleWindowTest, GainsFillTheBarInStepsAndCarryOnlyTheRemainder)
@@ -169,7 +170,7 @@ TEST_F(BattleWindowTest, GainsFillTheBarInStepsAndCarryOnlyTheRemainder)
         {1, 70.0f, -5.0f, 1, 70.0f, 0},
     };
     for (const Case& c : cases) {
-        BattleWindow& ui = FreshGame(c.level, c.exp);
+        FreshGame(c.level, c.exp);
         auto* txtLevel = Ui().Find("Root/imgEXP/txtLevel")->GetComponent<engine::Text>();
         int steps = 0;
         float lastFill = Fill();
@@ -179,27 +180,27 @@ TEST_F(BattleWindowTest, GainsFillTheBarInStepsAndCarryOnlyTheRemainder)
             if (txtLevel->GetText() != "") {
                 ++steps;
                 txtLevel->SetText("");
-                EXPECT_LE(ui.exp(), BattleWindow::ExpSpan(ui.Level())) << "the bar never passes its span";
+                EXPECT_LE(PlayerProgress::Instance().Exp(), PlayerProgress::ExpSpan(PlayerProgress::Instance().Level())) << "the bar never passes its span";
                 lastFill = Fill();
             }
             Run(1);
         }
-        EXPECT_EQ(ui.Level(), c.wantLevel) << c.gain;
-        EXPECT_FLOAT_EQ(ui.exp(), c.wantExp) << c.gain;
+        EXPECT_EQ(PlayerProgress::Instance().Level(), c.wantLevel) << c.gain;
+        EXPECT_FLOAT_EQ(PlayerProgress::Instance().Exp(), c.wantExp) << c.gain;
         EXPECT_EQ(steps, c.wantSteps) << c.gain;
-        EXPECT_FLOAT_EQ(lastFill, c. wantExp / BattleWindow::ExpSpan(c.wantLevel)) << c.gain;
-        EXPECT_EQ(LocalSave::GetInt(BattleWindow::LEVEL, 0), c.wantLevel);
+        EXPECT_FLOAT_EQ(lastFill, c. wantExp / PlayerProgress::ExpSpan(c.wantLevel)) << c.gain;
+        EXPECT_EQ(LocalSave::GetInt(PlayerProgress::LEVEL, 0), c.wantLevel);
     }
 }
 
 TEST_F(BattleWindowTest, TwoGainsRunSideBySide)
 {
-    BattleWindow& ui = Open();
+    Open();
     Gain(30.0f);
     Gain(20.0f);
     RunSeconds(1.0f);
-    EXPECT_EQ(ui.Level(), 1);
-    EXPECT_FLOAT_EQ(ui.exp(), 50.0f);
+    EXPECT_EQ(PlayerProgress::Instance().Level(), 1);
+    EXPECT_FLOAT_EQ(PlayerProgress::Instance().Exp(), 50.0f);
 }
 
 TEST_F(BattleWindowTest, CoinCounterShowsTheFloatTextOnOpeningAndTheWholePartAfterAChange)

@@ -1,10 +1,15 @@
 #include "ui/BattleWindow.h"
 
 #include "core/Send.h"
-#include "factory/CurrencyMgr.h"
-#include "factory/FactoryMgr.h"
 #include "engine/Input.h"
 #include "engine/UIRect.h"
+#include "factory/CurrencyMgr.h"
+#include "factory/FactoryMgr.h"
+#include "model/OrderBook.h"
+#include "model/OrderValue.h"
+#include "model/PlayerProgress.h"
+#include "model/Tray.h"
+#include "support/WeaponRef.h"
 #include "ui/OrderFixture.h"
 
 #include <algorithm>
@@ -26,15 +31,13 @@ protected:
     /// What accepting a card on the board does: store the order, then hand it to the slot.
     static void Accept(int slot, const std::string& value)
     {
-        LocalSave::SetString("OrderId_" + std::to_string(slot), value);
-        const int id = std::stoi(value.substr(0, value.find(',')));
-        Send::SendMsg(SendType::FreshAddOrder, {id, slot, value});
+        ASSERT_TRUE(OrderBook::Instance().Accept(slot, *OrderValue::Parse(value)));
     }
     static int InTray(FloorType type, int level)
     {
-        const auto& list = Main().weaponList;
-        return static_cast<int>(std::count_if(list.begin(), list.end(), [&](const auto& weapon) {
-            return weapon->floorType == type && weapon->level == level;
+        const auto& list = Tray::Instance().Weapons();
+        return static_cast<int>(std::count_if(list.begin(), list.end(), [&](const WeaponInfo& weapon) {
+            return weapon.floorType == type && weapon.level == level;
         }));
     }
 };
@@ -60,9 +63,9 @@ TEST_P(Delivery, AnOrderTakesOnlyWeaponsOneLevelBelowItAndWaitingOnesGoAtTheNext
     EXPECT_EQ(InTray(FloorType::Sword, 1), 0);
     EXPECT_EQ(InTray(FloorType::Sword, 0), 2);
     RunSeconds(0.4f, Dt());
-    EXPECT_EQ(Slot(0).getNum(), 0) << "they wait half a second in the tray";
+    EXPECT_EQ(Slot(0).getNum, 0) << "they wait half a second in the tray";
     RunSeconds(DELIVERY_TIME, Dt());
-    EXPECT_EQ(Slot(0).getNum(), 3);
+    EXPECT_EQ(Slot(0).getNum, 3);
     EXPECT_EQ(TextOf(SlotChild(0, "imgNum/txtNum")), "3/5");
 
     Arrive(FloorType::Axe, 1);
@@ -137,7 +140,7 @@ TEST_P(Delivery, TwoSlotsWantingTheSameWeaponAreServedInSlotOrder)
     EXPECT_EQ(Slot(1).WeaponNum, 1);
     RunSeconds(DELIVERY_TIME, Dt());
     EXPECT_EQ(Slot(0).addOrderState, AddOrderState::CanUse);
-    EXPECT_EQ(Slot(1).getNum(), 1);
+    EXPECT_EQ(Slot(1).getNum, 1);
 }
 
 TEST_P(Delivery, ARestoredOrderIsSentOnlyWhatItStillNeeds)
@@ -153,8 +156,8 @@ TEST_P(Delivery, ARestoredOrderIsSentOnlyWhatItStillNeeds)
     EXPECT_EQ(InTray(FloorType::Sword, 1), 1) << "one delivered before the restart";
     RunSeconds(DELIVERY_TIME, Dt());
     EXPECT_EQ(Slot(0).addOrderState, AddOrderState::CanUse);
-    EXPECT_EQ(Slot(0).getNum(), 0);
-    EXPECT_FLOAT_EQ(Main().exp(), 16.0f);
+    EXPECT_EQ(Slot(0).getNum, 0);
+    EXPECT_FLOAT_EQ(PlayerProgress::Instance().Exp(), 16.0f);
 }
 
 TEST_P(Delivery, WeaponsInFlightWhenAFloorUpgradeCompletesTheOrderDoNotCountForTheNextOne)
@@ -168,7 +171,7 @@ TEST_P(Delivery, WeaponsInFlightWhenAFloorUpgradeCompletesTheOrderDoNotCountForT
     Accept(0, "102,3,26,90");
     EXPECT_EQ(Slot(0).WeaponNum, 0);
     RunSeconds(DELIVERY_TIME, Dt());
-    EXPECT_EQ(Slot(0).getNum(), 0) << "the two swords belonged to the completed order";
+    EXPECT_EQ(Slot(0).getNum, 0) << "the two swords belonged to the completed order";
     EXPECT_EQ(Slot(0).addOrderState, AddOrderState::InUse);
     EXPECT_EQ(LocalSave::GetString("OrderId_0", ""), "102,3,26,90");
 }
@@ -196,11 +199,11 @@ TEST_P(Delivery, AMergedWeaponIsOfferedToTheSlots)
     Arrive(FloorType::Sword, 0);
     RunSeconds(2.0f, Dt());
     ASSERT_EQ(InTray(FloorType::Sword, 0), 2);
-    auto centre = [](const std::shared_ptr<WeaponInfo>& weapon) {
+    auto centre = [](const WeaponRef& weapon) {
         return weapon->trans->GetChild(0)->gameObject().GetComponent<engine::UIRect>()->ScreenCenter();
     };
-    const engine::Vec2 from = centre(Main().weaponList[0]);
-    const engine::Vec2 to = centre(Main().weaponList[1]);
+    const engine::Vec2 from = centre(WeaponRef::Listed()[0]);
+    const engine::Vec2 to = centre(WeaponRef::Listed()[1]);
     engine::Input& input = Eng().GetInput();
     input.PointerDownAt(from);
     Run(1, Dt());
@@ -211,8 +214,8 @@ TEST_P(Delivery, AMergedWeaponIsOfferedToTheSlots)
     EXPECT_EQ(InTray(FloorType::Sword, 0), 0);
     EXPECT_EQ(Slot(0).WeaponNum, 1) << "the level-1 sword made by the merge goes to the order";
     RunSeconds(DELIVERY_TIME, Dt());
-    EXPECT_EQ(Slot(0).getNum(), 1);
-    EXPECT_TRUE(Main().weaponList.empty());
+    EXPECT_EQ(Slot(0).getNum, 1);
+    EXPECT_TRUE(Tray::Instance().Weapons().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, Delivery, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));

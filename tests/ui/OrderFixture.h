@@ -12,6 +12,8 @@
 #include "engine/Text.h"
 #include "game/GameComponents.h"
 #include "game/Launch.h"
+#include "model/OrderBook.h"
+#include "model/PlayerProgress.h"
 #include "scene/FactoryViewMgr.h"
 #include "support/GameTest.h"
 #include "ui/AddOrderProxy.h"
@@ -50,19 +52,21 @@ protected:
 
     void StartGame(const Save& save)
     {
-        LocalSave::SetInt(BattleWindow::LEVEL, save.level);
+        LocalSave::SetInt(PlayerProgress::LEVEL, save.level);
         LocalSave::SetInt("Floor_Sword", save.swordFloor);
         LocalSave::SetInt(FactoryViewMgr::ISONTEACH, save.teach ? 1 : 0);
-        LocalSave::SetBool(OrderWindow::GETMOST, save.getMost);
+        LocalSave::SetBool(OrderBook::GETMOST, save.getMost);
         Eng().GetScene().CreateObject("Launch")->AddComponent<Launch>();
         Run(1);
     }
 
     static BattleWindow& Main() { return *BattleWindow::Instance(); }
-    static AddOrderProxy& Slot(int index) { return **Main().orderDic.Find(index); }
+    /// The order book's slot and the main screen's view of it.
+    static const OrderSlot& Slot(int index) { return *OrderBook::Instance().Slot(index); }
+    static AddOrderProxy& SlotView(int index) { return *Main().SlotView(index); }
     static engine::GameObject* SlotChild(int index, const std::string& path)
     {
-        return Slot(index).itemGO->Find(path);
+        return SlotView(index).itemGO->Find(path);
     }
     static void Click(engine::GameObject* object)
     {

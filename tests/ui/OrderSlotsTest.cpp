@@ -3,6 +3,8 @@
 #include "core/Send.h"
 #include "engine/Animator.h"
 #include "factory/CurrencyMgr.h"
+#include "model/OrderBook.h"
+#include "model/PlayerProgress.h"
 #include "refdata/RefOrder.h"
 #include "ui/GetWindow.h"
 #include "ui/OrderFixture.h"
@@ -58,12 +60,12 @@ TEST_F(OrderSlots, SlotsOpenAtLevelsZeroThreeEightFifteenAndTwentyFive)
     const Case cases[] = {{1, 1}, {2, 1}, {3, 2}, {7, 2}, {8, 3}, {14, 3}, {15, 4}, {24, 4}, {25, 5}, {40, 5}};
     for (const Case& c : cases) {
         RestartGame({.level = c.level});
-        ASSERT_EQ(Main().orderDic.Size(), 5u);
+        ASSERT_EQ(OrderBook::Instance().Slots().size(), 5u);
         for (int i = 0; i < 5; ++i) {
             const bool open = i < c.open;
             EXPECT_EQ(Shown(i, "btnAdd"), open) << "level " << c.level << " slot " << i;
             EXPECT_EQ(Shown(i, "btnLock"), !open) << "level " << c.level << " slot " << i;
-            EXPECT_EQ(TextOf(SlotChild(i, "btnLock/Text")), "LV" + std::to_string(AddOrderProxy::unlockLevel[i]));
+            EXPECT_EQ(TextOf(SlotChild(i, "btnLock/Text")), "LV" + std::to_string(OrderBook::unlockLevel[i]));
             EXPECT_EQ(Slot(i).addOrderState, AddOrderState::Lock) << "opening a slot does not change its state";
         }
     }
@@ -76,12 +78,12 @@ TEST_P(OrderSlotsTimed, EachLevelUpOpensTheSlotsItReaches)
     // 109 to reach level 3, then 139 and 169 to level 5; 500 more passes level 8 (199 + 229 + 259 in all).
     Send::SendMsg(SendType::AddEXP, {110.0f});
     RunSeconds(0.5f, GetParam());
-    EXPECT_EQ(Main().Level(), 3);
+    EXPECT_EQ(PlayerProgress::Instance().Level(), 3);
     EXPECT_TRUE(Shown(1, "btnAdd"));
     EXPECT_FALSE(Shown(2, "btnAdd"));
     Send::SendMsg(SendType::AddEXP, {1200.0f});
     RunSeconds(1.0f, GetParam());
-    EXPECT_GE(Main().Level(), 8);
+    EXPECT_GE(PlayerProgress::Instance().Level(), 8);
     EXPECT_TRUE(Shown(2, "btnAdd"));
     EXPECT_FALSE(Shown(3, "btnAdd"));
 }
@@ -104,7 +106,7 @@ TEST_F(OrderSlots, TipsSayInUseForAnOrderAndNotUnlockedForALockOrNoFloor)
         ResetGame();
         StartWithOrders({{1, "101,3,16,114"}}, {.level = 3, .swordFloor = c.swordFloor});
         if (std::string(c.control).empty()) {
-            Slot(c.slot).OnAddClick();
+            SlotView(c.slot).OnAddClick();
         } else {
             Click(SlotChild(c.slot, c.control));
         }
@@ -112,7 +114,7 @@ TEST_F(OrderSlots, TipsSayInUseForAnOrderAndNotUnlockedForALockOrNoFloor)
         EXPECT_TRUE(MsgTipWindow::Instance()->hasOpen) << c.what;
         EXPECT_EQ(TipText(), c.tip) << c.what;
         EXPECT_FALSE(OrderWindow::Instance()->hasOpen) << c.what;
-        EXPECT_TRUE(Main().isOnBattle) << c.what;
+        EXPECT_TRUE(Main().IsOnBattle()) << c.what;
     }
 }
 
@@ -120,15 +122,15 @@ TEST_F(OrderSlots, AStoredOrderIsRestoredWithItsDeliveredCount)
 {
     LocalSave::SetInt("OrderId_2GetNum", 2);
     StartWithOrders({{2, "101,3,16,114"}});
-    AddOrderProxy& slot = Slot(2);
-    EXPECT_EQ(slot.addOrderState, AddOrderState::InUse);
-    EXPECT_EQ(slot.needType, FloorType::Sword);
-    EXPECT_EQ(slot.refOrder, RefOrder::cacheMap.Find(101));
-    EXPECT_EQ(slot.needNum, 3);
-    EXPECT_EQ(slot.getEXP, 16);
-    EXPECT_EQ(slot.getCoin, 114);
-    EXPECT_EQ(slot.getNum(), 2);
-    EXPECT_EQ(slot.WeaponNum, 2) << "delivered weapons count as sent";
+    AddOrderProxy& slot = SlotView(2);
+    EXPECT_EQ(slot.Data().addOrderState, AddOrderState::InUse);
+    EXPECT_EQ(slot.Data().needType, FloorType::Sword);
+    EXPECT_EQ(slot.Data().refOrder, RefOrder::cacheMap.Find(101));
+    EXPECT_EQ(slot.Data().needNum, 3);
+    EXPECT_EQ(slot.Data().getEXP, 16);
+    EXPECT_EQ(slot.Data().getCoin, 114);
+    EXPECT_EQ(slot.Data().getNum, 2);
+    EXPECT_EQ(slot.Data().WeaponNum, 2) << "delivered weapons count as sent";
     EXPECT_EQ(TextOf(SlotChild(2, "imgNum/txtNum")), "2/3");
     EXPECT_TRUE(Shown(2, "imgOrder"));
     EXPECT_TRUE(Shown(2, "imgNum"));
@@ -160,10 +162,10 @@ TEST_F(OrderSlots, AStoredCountAtOrAboveTheQuantityIsHeldBelowIt)
 {
     LocalSave::SetInt("OrderId_0GetNum", 7);
     StartWithOrders({{0, "101,3,16,114"}});
-    EXPECT_EQ(Slot(0).getNum(), 2);
+    EXPECT_EQ(Slot(0).getNum, 2);
     EXPECT_EQ(LocalSave::GetInt("OrderId_0GetNum", -1), 2);
     EXPECT_TRUE(m_log.Contains("OrderId_0GetNum = 7 does not fit an order of 3; counted as 2"));
-    Slot(0).FreshNum(1);
+    SlotView(0).FreshNum(1);
     EXPECT_EQ(Slot(0).addOrderState, AddOrderState::CanUse) << "the next delivery completes it";
 }
 
@@ -176,7 +178,7 @@ TEST_P(OrderSlotsTimed, AFullCounterPaysCoinsAndExperienceAndFreesTheSlot)
     SlotProbe probe;
     probe.Listen();
     CurrencyMgr::Instance().SetCoin(10.0);
-    AddOrderProxy& slot = Slot(0);
+    AddOrderProxy& slot = SlotView(0);
     slot.FreshNum(1);
     slot.FreshNum(1);
     EXPECT_EQ(TextOf(SlotChild(0, "imgNum/txtNum")), "2/3");
@@ -187,10 +189,10 @@ TEST_P(OrderSlotsTimed, AFullCounterPaysCoinsAndExperienceAndFreesTheSlot)
     EXPECT_TRUE(GetWindow::Instance()->hasOpen);
     EXPECT_EQ(GetWindow::Instance()->Coin, 114);
     EXPECT_EQ(GetWindow::Instance()->EXP, 16);
-    EXPECT_EQ(slot.addOrderState, AddOrderState::CanUse);
-    EXPECT_EQ(slot.needType, FloorType::empty);
-    EXPECT_EQ(slot.getNum(), 0);
-    EXPECT_EQ(slot.WeaponNum, 0);
+    EXPECT_EQ(slot.Data().addOrderState, AddOrderState::CanUse);
+    EXPECT_EQ(slot.Data().needType, FloorType::empty);
+    EXPECT_EQ(slot.Data().getNum, 0);
+    EXPECT_EQ(slot.Data().WeaponNum, 0);
     EXPECT_EQ(LocalSave::GetString("OrderId_0", "<none>"), "");
     EXPECT_EQ(LocalSave::GetInt("OrderId_0GetNum", -1), 0);
     EXPECT_FALSE(FactoryViewMgr::Instance().isOnTeach()) << "the first order ends the tutorial";
@@ -208,10 +210,10 @@ TEST_P(OrderSlotsTimed, AFullCounterPaysCoinsAndExperienceAndFreesTheSlot)
     EXPECT_FALSE(Shown(0, "imgNum"));
     EXPECT_TRUE(Shown(0, "btnAdd"));
     RunSeconds(0.5f, dt);
-    EXPECT_FLOAT_EQ(Main().exp(), 16.0f);
+    EXPECT_FLOAT_EQ(PlayerProgress::Instance().Exp(), 16.0f);
 
     slot.FreshNum(1);
-    EXPECT_EQ(slot.getNum(), 0) << "a late arrival for a free slot is not counted";
+    EXPECT_EQ(slot.Data().getNum, 0) << "a late arrival for a free slot is not counted";
     EXPECT_EQ(CurrencyMgr::Instance().Coin(), 124.0);
 }
 
@@ -219,13 +221,13 @@ TEST_F(OrderSlots, ADeliveryNeverCountsPastTheQuantityAndALargeOrderClearsGetMos
 {
     StartWithOrders({{0, "101,12,16,456"}}, {.level = 4, .getMost = true});
     EXPECT_TRUE(OrderWindow::Instance()->isGetMost());
-    Slot(0).FreshNum(11);
-    Slot(0).FreshNum(5);
+    SlotView(0).FreshNum(11);
+    SlotView(0).FreshNum(5);
     EXPECT_EQ(Slot(0).addOrderState, AddOrderState::CanUse);
     EXPECT_EQ(GetWindow::Instance()->Coin, 456);
     EXPECT_FALSE(OrderWindow::Instance()->isGetMost());
-    EXPECT_FALSE(LocalSave::GetBool(OrderWindow::GETMOST, true));
-    EXPECT_EQ(Slot(0).getNum(), 0);
+    EXPECT_FALSE(LocalSave::GetBool(OrderBook::GETMOST, true));
+    EXPECT_EQ(Slot(0).getNum, 0);
 }
 
 TEST_P(OrderSlotsTimed, AFloorUpgradeCompletesTheOrdersItsOwnWeaponsNowFill)

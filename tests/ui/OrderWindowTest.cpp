@@ -1,6 +1,7 @@
 #include "ui/OrderWindow.h"
 
 #include "core/Send.h"
+#include "model/OrderBook.h"
 #include "refdata/RefOrder.h"
 #include "ui/OrderFixture.h"
 #include "ui/OrderProxy.h"
@@ -73,7 +74,7 @@ TEST_F(OrderBoard, DealsTheFloorsOrdersOneOrTwoMergesBeyondItsWeaponsAndLevelFiv
         }
         EXPECT_EQ(shown.size(), 3u) << "the cards show distinct orders";
         EXPECT_FALSE(EmptyLine()->ActiveSelf());
-        EXPECT_FALSE(Main().isOnBattle) << "the main screen gives up its input while the board is open";
+        EXPECT_FALSE(Main().IsOnBattle()) << "the main screen gives up its input while the board is open";
     }
 }
 
@@ -185,21 +186,15 @@ TEST_F(OrderBoard, CardShowsTheOrderAndPaysItsShareOfTheRowInSinglePrecision)
     }
 }
 
-struct AcceptProbe {
-    std::vector<std::string> storedWhenSent;
-    Payload last;
-    void FreshAddOrder(const Payload& objs)
-    {
-        storedWhenSent.push_back(LocalSave::GetString("OrderId_1", "<none>"));
-        last = objs;
-    }
-};
-
 TEST_F(OrderBoard, AcceptingStoresTheOrderFillsTheSlotAndClosesOnce)
 {
     StartGame({.level = 4, .swordFloor = 1});
-    AcceptProbe probe;
-    Send::RegisterMsg(SendType::FreshAddOrder, BroadcastCallBack::Bind(&probe, &AcceptProbe::FreshAddOrder));
+    std::vector<std::string> storedWhenGiven;
+    std::vector<int> acceptedSlots;
+    OrderBook& book = OrderBook::Instance();
+    const auto given = book.orderGiven.Connect(
+        [&storedWhenGiven](int) { storedWhenGiven.push_back(LocalSave::GetString("OrderId_1", "<none>")); });
+    const auto accepted = book.orderAccepted.Connect([&acceptedSlots](int slot) { acceptedSlots.push_back(slot); });
     OpenBoard(1);
     const OrderProxy& card = Card(2);
     const std::string value = std::to_string(card.refOrder->orderID) + "," + std::to_string(card.needNum) + "," +
@@ -208,19 +203,21 @@ TEST_F(OrderBoard, AcceptingStoresTheOrderFillsTheSlotAndClosesOnce)
     Click(accept);
     Click(accept);  // a second tap while the board closes
     RunSeconds(0.5f);
-    Send::UnregisterMsg(SendType::FreshAddOrder, BroadcastCallBack::Bind(&probe, &AcceptProbe::FreshAddOrder));
+    book.orderGiven.Disconnect(given);
+    book.orderAccepted.Disconnect(accepted);
 
-    EXPECT_EQ(probe.storedWhenSent, std::vector<std::string>{value}) << "stored before the slot is filled, once";
-    EXPECT_EQ(probe.last, (Payload{card.refOrder->orderID, 1, value}));
+    EXPECT_EQ(storedWhenGiven, std::vector<std::string>{value}) << "stored before the slot is filled, once";
+    EXPECT_EQ(acceptedSlots, std::vector<int>{1});
+    EXPECT_EQ(Slot(1).refOrder, card.refOrder);
     EXPECT_FALSE(BoardOpen());
-    EXPECT_TRUE(Main().isOnBattle);
+    EXPECT_TRUE(Main().IsOnBattle());
     EXPECT_EQ(Slot(1).addOrderState, AddOrderState::InUse);
     EXPECT_EQ(Slot(1).needType, FloorType::Sword);
     EXPECT_EQ(Slot(1).needNum, card.needNum);
     EXPECT_EQ(TextOf(SlotChild(1, "imgNum/txtNum")), "0/" + std::to_string(card.needNum));
-    EXPECT_GT(card.needNum, OrderProxy::MOST_NUM);
+    EXPECT_GT(card.needNum, OrderBook::MOST_NUM);
     EXPECT_TRUE(OrderWindow::Instance()->isGetMost());
-    EXPECT_TRUE(LocalSave::GetBool(OrderWindow::GETMOST, false));
+    EXPECT_TRUE(LocalSave::GetBool(OrderBook::GETMOST, false));
     EXPECT_FALSE(LocalSave::HasKey("OrderId_0")) << "only the board's slot is written";
 
     const std::vector<int> quantities = DealtQuantities(5);
@@ -233,9 +230,9 @@ TEST_F(OrderBoard, ClosingWithoutAcceptingStoresNothing)
     OpenBoard(0);
     CloseBoard();
     EXPECT_FALSE(BoardOpen());
-    EXPECT_TRUE(Main().isOnBattle);
+    EXPECT_TRUE(Main().IsOnBattle());
     EXPECT_FALSE(LocalSave::HasKey("OrderId_0"));
-    EXPECT_FALSE(LocalSave::GetBool(OrderWindow::GETMOST, true));
+    EXPECT_FALSE(LocalSave::GetBool(OrderBook::GETMOST, true));
     EXPECT_NE(Slot(0).addOrderState, AddOrderState::InUse);
     EXPECT_TRUE(SlotChild(0, "btnAdd")->ActiveSelf());
 }

@@ -2,15 +2,18 @@
 // The main screen open with its order panel raised, and helpers to drop weapons into the
 // tray, let the pile come to rest and drag with the pointer, all at one frame time.
 
+#include "core/InstantiateMgr.h"
 #include "core/Send.h"
 #include "engine/Body2D.h"
 #include "engine/GameObject.h"
 #include "engine/UIRect.h"
 #include "engine/World2D.h"
 #include "game/GameStateMgr.h"
+#include "model/Tray.h"
+#include "model/WeaponShape.h"
 #include "support/GameTest.h"
+#include "support/WeaponRef.h"
 #include "ui/BattleWindow.h"
-#include "ui/WeaponShape.h"
 
 #include <string>
 
@@ -30,7 +33,18 @@ protected:
     }
 
     void Arrive(FloorType type, int level) { Send::SendMsg(SendType::GetWeapon, {type, level}); }
-    std::shared_ptr<WeaponInfo> Last() const { return window->weaponList.back(); }
+    static WeaponRef Last() { return WeaponRef::Last(); }
+    static std::vector<WeaponRef> Listed() { return WeaponRef::Listed(); }
+    static const std::vector<WeaponInfo>& Weapons() { return Tray::Instance().Weapons(); }
+    static TrayGrid& Grid() { return Tray::Instance().Grid(); }
+    /// Takes every listed weapon out of the tray, back to the pool.
+    void ClearTray()
+    {
+        for (const WeaponRef& weapon : Listed()) {
+            window->TrayView().Recycle(weapon.id);
+            Tray::Instance().Unlist(weapon.id);
+        }
+    }
 
     /// Runs frames until every body in the tray rests (at most `limit` seconds).
     void Settle(float limit = 6.0f)
@@ -43,7 +57,7 @@ protected:
     }
     bool AllAtRest() const
     {
-        for (const auto& info : window->weaponList) {
+        for (const WeaponRef& info : Listed()) {
             const engine::Body2D* body = info->itemGO->GetComponent<engine::Body2D>();
             if (body == nullptr || !body->InWorld() || body->Speed() > 0.01f) {
                 return false;
@@ -52,15 +66,15 @@ protected:
         return true;
     }
     /// Lets every column block run out.
-    void Unblock() { RunSeconds(BattleWindow::CHECK_POS_DELAY + 0.05f, m_dt); }
+    void Unblock() { RunSeconds(WeaponTrayView::CHECK_POS_DELAY + 0.05f, m_dt); }
 
-    static engine::Vec2 ScreenOf(const WeaponInfo& info)
+    static engine::Vec2 ScreenOf(const WeaponRef& info)
     {
-        return info.itemGO->GetComponent<engine::UIRect>()->ScreenCenter();
+        return info->itemGO->GetComponent<engine::UIRect>()->ScreenCenter();
     }
-    engine::Vec2 ImageScreenCentre(const WeaponInfo& info) const
+    engine::Vec2 ImageScreenCentre(const WeaponRef& info) const
     {
-        const engine::Transform* image = info.trans->GetChild(info.level);
+        const engine::Transform* image = info->trans->GetChild(info->level);
         return image->gameObject().GetComponent<engine::UIRect>()->ScreenCenter();
     }
     void Press(const engine::Vec2& at)
@@ -85,10 +99,10 @@ protected:
         Release(to);
     }
     /// The active level image's index, or -1.
-    static int ShownLevel(const WeaponInfo& info)
+    static int ShownLevel(const WeaponRef& info)
     {
-        for (int i = 0; i < info.trans->ChildCount(); ++i) {
-            if (info.trans->GetChild(i)->gameObject().ActiveSelf()) {
+        for (int i = 0; i < info->trans->ChildCount(); ++i) {
+            if (info->trans->GetChild(i)->gameObject().ActiveSelf()) {
                 return i;
             }
         }

@@ -3,6 +3,9 @@
 #include "engine/Input.h"
 #include "engine/UIRect.h"
 #include "factory/CurrencyMgr.h"
+#include "model/PlayerProgress.h"
+#include "model/Tray.h"
+#include "support/WeaponRef.h"
 #include "ui/OrderFixture.h"
 #include "ui/OrderProxy.h"
 #include "ui/UpgradeWindow.h"
@@ -48,7 +51,7 @@ protected:
     /// The screen centre of weapon `k`'s level image.
     static engine::Vec2 WeaponCentre(size_t k)
     {
-        const auto& weapon = Main().weaponList.at(k);
+        const WeaponRef weapon = WeaponRef::Listed().at(k);
         return weapon->trans->GetChild(weapon->level)->gameObject().GetComponent<engine::UIRect>()->ScreenCenter();
     }
     /// Drags the first tray weapon onto the second through the pointer.
@@ -93,10 +96,10 @@ TEST_F(Tutorial, OpeningShowsTheHintOfTheNextStepOnly)
         StartGame({.level = 1, .swordFloor = c.swordFloor, .teach = c.teach});
         EXPECT_EQ(Shown(), c.shown);
         RunSeconds(0.1f);
-        EXPECT_EQ(Main().weaponList.size(), c.freeSwords);
-        for (const auto& weapon : Main().weaponList) {
-            EXPECT_EQ(weapon->floorType, FloorType::Sword);
-            EXPECT_EQ(weapon->level, 0);
+        EXPECT_EQ(Tray::Instance().Weapons().size(), c.freeSwords);
+        for (const WeaponInfo& weapon : Tray::Instance().Weapons()) {
+            EXPECT_EQ(weapon.floorType, FloorType::Sword);
+            EXPECT_EQ(weapon.level, 0);
         }
     }
 }
@@ -116,7 +119,7 @@ TEST_F(Tutorial, TheFirstFloorBuiltClosesTheUpgradeWindowAndPointsAtSlotZero)
     Click(sword->Find("btnBuild"));
     RunSeconds(0.5f);
     EXPECT_FALSE(window.hasOpen);
-    EXPECT_TRUE(Main().isOnBattle);
+    EXPECT_TRUE(Main().IsOnBattle());
     EXPECT_EQ(Shown(), std::vector<std::string>{"slot"});
     EXPECT_EQ(SlotFinger()->GetTransform().Parent(), &Main().gameObject().Find("Root/OrderBG/imgOrderBG")->GetTransform())
         << "drawn above the whole slot row";
@@ -133,14 +136,14 @@ TEST_F(Tutorial, AcceptingTheOrderPointsAtThePanelButtonAndDropsTwoFreeSwords)
     EXPECT_EQ(Shown(), std::vector<std::string>{"panel"});
     const engine::Vec3 button = Main().gameObject().Find("Root/OrderBG/btnUP")->GetTransform().Position();
     EXPECT_EQ(Main().UpFinger()->GetTransform().Position(), button);
-    ASSERT_EQ(Main().weaponList.size(), 2u);
+    ASSERT_EQ(Tray::Instance().Weapons().size(), 2u);
     EXPECT_EQ(Main().fingerStartPos, nullptr) << "placed 1.5 s later";
     RunSeconds(1.45f);
     EXPECT_FALSE(Main().isShowFinger);
     RunSeconds(0.1f);
     EXPECT_TRUE(Main().isShowFinger);
-    EXPECT_EQ(Main().fingerStartPos, Main().weaponList[0]->trans);
-    EXPECT_EQ(Main().fingerMovePos, Main().weaponList[1]->trans);
+    EXPECT_EQ(Main().fingerStartPos, WeaponRef::Listed()[0]->trans);
+    EXPECT_EQ(Main().fingerMovePos, WeaponRef::Listed()[1]->trans);
     EXPECT_EQ(Shown(), std::vector<std::string>{"panel"}) << "the drag hint waits for the panel";
 }
 
@@ -244,8 +247,8 @@ TEST_P(TutorialTimed, TheMergedSwordPaysTheOrderAndEndsTheTutorialForGood)
     EXPECT_FALSE(FactoryViewMgr::Instance().isOnTeach());
     EXPECT_EQ(LocalSave::GetInt(FactoryViewMgr::ISONTEACH, -1), 0);
     EXPECT_EQ(CurrencyMgr::Instance().Coin(), 33.0);
-    EXPECT_EQ(Main().Level(), 1);
-    EXPECT_FLOAT_EQ(Main().exp(), 20.0f);
+    EXPECT_EQ(PlayerProgress::Instance().Level(), 1);
+    EXPECT_FLOAT_EQ(PlayerProgress::Instance().Exp(), 20.0f);
     EXPECT_EQ(Shown(), std::vector<std::string>{"slot"}) << "the next order";
 
     // Afterwards no hint rule runs: the drag hint keeps whatever state it is given.
@@ -258,10 +261,10 @@ TEST_P(TutorialTimed, TheMergedSwordPaysTheOrderAndEndsTheTutorialForGood)
     Main().OnUPClick();
     RunSeconds(PANEL_TIME, Dt());
     EXPECT_FALSE(Main().DragFinger()->ActiveSelf());
-    const size_t tray = Main().weaponList.size();
+    const size_t tray = Tray::Instance().Weapons().size();
     Main().ShowUpFinger();
     RunSeconds(0.1f, Dt());
-    EXPECT_EQ(Main().weaponList.size(), tray + 2) << "the routine itself still drops its swords";
+    EXPECT_EQ(Tray::Instance().Weapons().size(), tray + 2) << "the routine itself still drops its swords";
 
     // A new game from this save opens without any hint.
     ResetGame();

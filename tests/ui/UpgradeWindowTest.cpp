@@ -1,9 +1,6 @@
 #include "ui/UpgradeWindow.h"
 
 #include "camera/CameraMgr.h"
-#include "integration/ProgramTestFolder.h"
-#include "services/EventSink.h"
-#include "services/SDKBundle.h"
 #include "core/GameReset.h"
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
@@ -11,20 +8,23 @@
 #include "core/ToolMgr.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/ScrollRect.h"
-#include "engine/UIRect.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/ScrollRect.h"
 #include "engine/Text.h"
+#include "engine/UIRect.h"
 #include "factory/CurrencyMgr.h"
 #include "factory/FactoryMgr.h"
 #include "game/Launch.h"
+#include "integration/ProgramTestFolder.h"
 #include "refdata/RefFloorInfo.h"
 #include "refdata/RefFloorLevel.h"
 #include "scene/FactoryViewMgr.h"
 #include "scene/MeltingInfo.h"
 #include "scene/MineInfo.h"
+#include "services/EventSink.h"
+#include "services/SDKBundle.h"
 #include "support/GameTest.h"
 #include "ui/BattleWindow.h"
 #include "ui/MsgTipWindow.h"
@@ -163,7 +163,7 @@ TEST_F(UpgradeWindowTest, UpgradeButtonOpensTheBuildingTabAndHandsTheInputOver)
 
     UpgradeWindow& window = OpenFromMainScreen();
     EXPECT_TRUE(window.hasOpen);
-    EXPECT_FALSE(main.isOnBattle);
+    EXPECT_FALSE(main.IsOnBattle());
     EXPECT_FALSE(finger->ActiveSelf());
     EXPECT_TRUE(m_log.Contains("inter"));
     EXPECT_TRUE(window.BuildingShown());
@@ -187,7 +187,7 @@ TEST_F(UpgradeWindowTest, UpgradeButtonOpensTheBuildingTabAndHandsTheInputOver)
 
     window.gameObject().Find("Root/background/btnClose")->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(m_probe.Types(), std::vector<SendType>{SendType::OnOtherWindowClose});
-    EXPECT_TRUE(main.isOnBattle);
+    EXPECT_TRUE(main.IsOnBattle());
     EXPECT_FALSE(window.hasOpen);
 
     OpenFromMainScreen();
@@ -243,7 +243,7 @@ TEST_F(UpgradeWindowTest, FreshInstallBuildsTheSwordFloorForNothingAndClosesForT
     ASSERT_EQ(m_probe.Types(), (std::vector<SendType>{SendType::OnFloorUpgrade, SendType::OnOtherWindowClose}));
     EXPECT_EQ(std::get<int>(m_probe.heard[0].second[0]), 0);
     EXPECT_FALSE(window.hasOpen) << "the tutorial closes the window after the first floor";
-    EXPECT_TRUE(BattleWindow::Instance()->isOnBattle);
+    EXPECT_TRUE(BattleWindow::Instance()->IsOnBattle());
     EXPECT_EQ(Events(), std::vector<std::string>{"Build Sword=1"});
 
     OpenFromMainScreen();

@@ -1,33 +1,26 @@
-#include "ui/TrayGrid.h"
-
-#include "engine/GameObject.h"
+#include "model/TrayGrid.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
 namespace {
 
-/// A grid with weapons made on demand; each weapon has its own (scene-less) object.
+/// A grid with weapons made on demand, each with an id of its own.
 class TrayGridTest : public ::testing::Test {
 protected:
     TrayGridTest() { grid.SpawnPosDicInit(); }
 
-    TrayGrid::Cell Make(FloorType type)
+    WeaponInfo Make(FloorType type) { return WeaponInfo(++m_lastID, type, 0); }
+    int Drop(FloorType type, int column)
     {
-        objects.emplace_back(nullptr, "img" + ToString(type));
-        return std::make_shared<WeaponInfo>(&objects.back(), type, 0);
-    }
-    TrayGrid::Cell Drop(FloorType type, int column)
-    {
-        TrayGrid::Cell weapon = Make(type);
+        const WeaponInfo weapon = Make(type);
         EXPECT_TRUE(grid.Enter(weapon, column)) << ToString(type) << " into column " << column;
-        return weapon;
+        return weapon.id;
     }
     /// Rows the weapon covers in a column, top down.
-    std::vector<int> Rows(const TrayGrid::Cell& weapon, int column) const
+    std::vector<int> Rows(int weapon, int column) const
     {
         std::vector<int> rows;
         for (int row = 0; row < TrayGrid::ROW_COUNT; ++row) {
@@ -42,14 +35,14 @@ protected:
         int covered = 0;
         for (int column = 0; column < TrayGrid::COLUMN_COUNT; ++column) {
             for (int row = 0; row < TrayGrid::ROW_COUNT; ++row) {
-                covered += grid.At(column, row) != nullptr ? 1 : 0;
+                covered += grid.At(column, row) != TrayGrid::NO_WEAPON ? 1 : 0;
             }
         }
         return covered;
     }
 
     TrayGrid grid;
-    std::deque<engine::GameObject> objects;
+    int m_lastID = 0;
 };
 
 using RowList = std::vector<int>;
@@ -68,20 +61,20 @@ TEST_F(TrayGridTest, StartsWithEightEmptyColumnsOfSevenCells)
 
 TEST_F(TrayGridTest, SwordInColumnThreeLiesOnTheFloorAndARingOnTopOfIt)
 {
-    TrayGrid::Cell sword = Drop(FloorType::Sword, 3);
+    int sword = Drop(FloorType::Sword, 3);
     EXPECT_EQ(Rows(sword, 3), (RowList{4, 5, 6}));
-    TrayGrid::Cell ring = Drop(FloorType::Ring, 3);
+    int ring = Drop(FloorType::Ring, 3);
     EXPECT_EQ(Rows(ring, 3), (RowList{3}));
     EXPECT_EQ(CoveredCells(), 4);
 }
 
 TEST_F(TrayGridTest, AxeOverARingRestsOnItAndFallsWhenTheRingLeaves)
 {
-    TrayGrid::Cell ring = Drop(FloorType::Ring, 3);
-    TrayGrid::Cell axe = Drop(FloorType::Axe, 2);
+    int ring = Drop(FloorType::Ring, 3);
+    int axe = Drop(FloorType::Axe, 2);
     EXPECT_EQ(Rows(axe, 2), (RowList{4, 5}));
     EXPECT_EQ(Rows(axe, 3), (RowList{4, 5}));
-    grid.RemoveWeaponInfo(ring->itemGO);
+    grid.RemoveWeaponInfo(ring);
     EXPECT_EQ(Rows(axe, 2), (RowList{5, 6}));
     EXPECT_EQ(Rows(axe, 3), (RowList{5, 6}));
     EXPECT_EQ(CoveredCells(), 4);
@@ -89,10 +82,10 @@ TEST_F(TrayGridTest, AxeOverARingRestsOnItAndFallsWhenTheRingLeaves)
 
 TEST_F(TrayGridTest, RemovingTheLowerOfTwoStackedRingsLetsTheUpperFallOneRow)
 {
-    TrayGrid::Cell lower = Drop(FloorType::Ring, 5);
-    TrayGrid::Cell upper = Drop(FloorType::Ring, 5);
+    int lower = Drop(FloorType::Ring, 5);
+    int upper = Drop(FloorType::Ring, 5);
     EXPECT_EQ(Rows(upper, 5), (RowList{5}));
-    grid.RemoveWeaponInfo(lower->itemGO);
+    grid.RemoveWeaponInfo(lower);
     EXPECT_EQ(Rows(upper, 5), (RowList{6}));
     EXPECT_EQ(CoveredCells(), 1);
 }
@@ -191,13 +184,13 @@ TEST_F(TrayGridTest, SettlingRepeatsUntilAChainAcrossColumnsHasFallen)
     // Column 4: two rings. Dagger B over columns 3-4 on the upper ring; dagger A over
     // columns 2-3 on B. When the lower ring leaves, B only falls while column 4 is scanned,
     // after A (columns 2-3) was passed over: A must still come down onto B.
-    TrayGrid::Cell lower = Drop(FloorType::Ring, 4);
-    TrayGrid::Cell upper = Drop(FloorType::Ring, 4);
-    TrayGrid::Cell b = Drop(FloorType::Dagger, 3);
-    TrayGrid::Cell a = Drop(FloorType::Dagger, 2);
+    int lower = Drop(FloorType::Ring, 4);
+    int upper = Drop(FloorType::Ring, 4);
+    int b = Drop(FloorType::Dagger, 3);
+    int a = Drop(FloorType::Dagger, 2);
     ASSERT_EQ(Rows(b, 3), (RowList{4}));
     ASSERT_EQ(Rows(a, 2), (RowList{3}));
-    grid.RemoveWeaponInfo(lower->itemGO);
+    grid.RemoveWeaponInfo(lower);
     EXPECT_EQ(Rows(upper, 4), (RowList{6}));
     EXPECT_EQ(Rows(b, 3), (RowList{5}));
     EXPECT_EQ(Rows(b, 4), (RowList{5}));
@@ -209,10 +202,10 @@ TEST_F(TrayGridTest, SettlingRepeatsUntilAChainAcrossColumnsHasFallen)
 TEST_F(TrayGridTest, PlaceOfGivesTheLeftColumnAndTopRow)
 {
     Drop(FloorType::Ring, 4);
-    TrayGrid::Cell shield = Drop(FloorType::Shield, 4);
-    std::optional<TrayGrid::Place> place = grid.PlaceOf(*shield);
+    int shield = Drop(FloorType::Shield, 4);
+    std::optional<TrayGrid::Place> place = grid.PlaceOf(shield);
     ASSERT_TRUE(place.has_value());
     EXPECT_EQ(place->column, 4);
     EXPECT_EQ(place->row, 4);
-    EXPECT_FALSE(grid.PlaceOf(*Make(FloorType::Ring)).has_value());
+    EXPECT_FALSE(grid.PlaceOf(Make(FloorType::Ring).id).has_value());
 }

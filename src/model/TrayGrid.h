@@ -4,27 +4,25 @@
 // and mirrors the physical pile: a weapon covers its footprint's cells in consecutive
 // rows of one column (or two adjacent ones), no cell twice.
 //
-// Pure logic, no scene: the main screen owns one and calls it for arrivals, removals and
-// the columns blocked for a second after an entry.
+// Pure logic, no scene: the tray model owns one. A cell holds the id of the weapon covering
+// it (NO_WEAPON when empty); the grid keeps each weapon's type for its footprint, so a
+// weapon taken off the tray's list (on its way to an order) still covers its cells.
 
 #include "core/GameTypes.h"
-#include "ui/WeaponInfo.h"
+#include "model/WeaponInfo.h"
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <vector>
-
-namespace engine {
-class GameObject;
-} // namespace engine
 
 class TrayGrid {
 public:
     static constexpr int COLUMN_COUNT = 8;
     static constexpr int ROW_COUNT = 7;
 
-    using Cell = std::shared_ptr<WeaponInfo>;
+    /// A weapon id, or NO_WEAPON.
+    using Cell = int;
+    static constexpr Cell NO_WEAPON = 0;
 
     /// Where a weapon lies: its left column and top row.
     struct Place {
@@ -39,9 +37,9 @@ public:
     void SpawnPosListCheck(FloorType type);
     /// Covers the footprint's cells right above the highest covered cell of its columns.
     /// False (and nothing changes) when the footprint does not fit there.
-    bool Enter(const Cell& weapon, int column);
-    /// Empties every cell of the weapon whose scene object is `object`, then settles.
-    void RemoveWeaponInfo(const engine::GameObject* object);
+    bool Enter(const WeaponInfo& weapon, int column);
+    /// Empties every cell of the weapon with that id, then settles.
+    void RemoveWeaponInfo(int weaponID);
     /// Lets every weapon fall as far as the cells below it allow.
     void WeaponPosInfoReset();
 
@@ -53,10 +51,12 @@ public:
 
     /// Empty cells of a column counted from row 0 down to the first covered one.
     int TopRun(int column) const;
-    /// The weapon covering a cell, or null (also outside the grid).
-    const Cell& At(int column, int row) const;
+    /// The id of the weapon covering a cell, or NO_WEAPON (also outside the grid).
+    Cell At(int column, int row) const;
     /// Left column and top row of the weapon, or nothing when it covers no cell.
-    std::optional<Place> PlaceOf(const WeaponInfo& weapon) const;
+    std::optional<Place> PlaceOf(int weaponID) const;
+    /// The ids of the weapons covering cells, ascending.
+    std::vector<int> WeaponIDs() const;
 
     std::map<int, std::vector<Cell>> posInfoDic;
     std::vector<int> spawnPosList;
@@ -64,10 +64,14 @@ public:
     std::vector<int> checkPosList;
 
 private:
+    FloorType TypeOf(Cell weapon) const;
     bool IsEmpty(int column, int row) const;
     bool Fits(FloorType type, int column) const;
     /// One pass over the grid; true when a weapon moved.
     bool SettlePass();
     /// Moves the weapon whose bottom is `bottom` in `column` down while the row below is free.
     bool Fall(int column, int bottom);
+
+    /// The type of every weapon that covers cells, by id.
+    std::map<int, FloorType> m_types;
 };

@@ -1,6 +1,4 @@
-#include "app/SaveKeyKinds.h"
-
-#include "core/GameTypes.h"
+#include "core/SaveKeys.h"
 
 #include <algorithm>
 
@@ -14,12 +12,12 @@ struct FixedKey {
 };
 
 constexpr FixedKey FIXED_KEYS[] = {
-    {"Coin", PreferenceKind::String},     {"CurrentFactoryID", PreferenceKind::Int},
-    {"IsOnTeach", PreferenceKind::Int},   {"Mine", PreferenceKind::Int},
-    {"MinerLevel", PreferenceKind::Int},  {"Minecar", PreferenceKind::Int},
-    {"MeltingLevel", PreferenceKind::Int}, {"MeltingNum", PreferenceKind::Int},
-    {"Level", PreferenceKind::Int},       {"EXP", PreferenceKind::Float},
-    {"GetMost", PreferenceKind::Int},
+    {SaveKeys::COIN, PreferenceKind::String},       {SaveKeys::CURRENT_FACTORY_ID, PreferenceKind::Int},
+    {SaveKeys::IS_ON_TEACH, PreferenceKind::Int},   {SaveKeys::MINE, PreferenceKind::Int},
+    {SaveKeys::MINER_LEVEL, PreferenceKind::Int},   {SaveKeys::MINECAR, PreferenceKind::Int},
+    {SaveKeys::MELTING_LEVEL, PreferenceKind::Int}, {SaveKeys::MELTING_NUM, PreferenceKind::Int},
+    {SaveKeys::LEVEL, PreferenceKind::Int},         {SaveKeys::EXP, PreferenceKind::Float},
+    {SaveKeys::GET_MOST, PreferenceKind::Int},
 };
 
 constexpr std::string_view FLOOR_PREFIX = "Floor_";
@@ -29,7 +27,18 @@ constexpr std::string_view FLOOR_GET_NUM_SUFFIX = "_GetNum";
 
 } // namespace
 
-std::optional<PreferenceKind> SaveKeyKinds::KindOf(std::string_view key)
+std::string SaveKeys::Floor(std::string_view typeName) { return std::string(FLOOR_PREFIX) + std::string(typeName); }
+
+std::string SaveKeys::OrderSlot(int slot) { return std::string(ORDER_PREFIX) + std::to_string(slot); }
+
+std::string SaveKeys::OrderSlotGetNum(int slot) { return OrderSlot(slot) + std::string(GET_NUM); }
+
+std::string SaveKeys::FloorGetNum(std::string_view objectName, FloorType type)
+{
+    return std::string(objectName) + "_" + ToString(type) + std::string(FLOOR_GET_NUM_SUFFIX);
+}
+
+std::optional<PreferenceKind> SaveKeys::KindOf(std::string_view key)
 {
     for (const FixedKey& fixed : FIXED_KEYS) {
         if (fixed.key == key) {
@@ -59,16 +68,16 @@ std::optional<PreferenceKind> SaveKeyKinds::KindOf(std::string_view key)
     return std::nullopt;
 }
 
-bool SaveKeyKinds::HoldsNumberText(std::string_view key) { return key == "Coin"; }
+bool SaveKeys::HoldsNumberText(std::string_view key) { return key == COIN; }
 
-bool SaveKeyKinds::IsWeaponName(std::string_view name)
+bool SaveKeys::IsWeaponName(std::string_view name)
 {
     // Every FloorType name but the last, "empty", which no floor forges.
     auto last = FLOOR_TYPE_NAMES.end() - 1;
     return std::find(FLOOR_TYPE_NAMES.begin(), last, name) != last;
 }
 
-bool SaveKeyKinds::IsSlotIndex(std::string_view text)
+bool SaveKeys::IsSlotIndex(std::string_view text)
 {
     if (text.empty() || (text.size() > 1 && text.front() == '0')) {
         return false;

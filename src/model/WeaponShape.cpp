@@ -1,4 +1,4 @@
-#include "ui/WeaponShape.h"
+#include "model/WeaponShape.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "ui/OrderValue.h"
+#include "model/OrderValue.h"
 
 #include <fmt/format.h>
 

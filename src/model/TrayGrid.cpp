@@ -1,24 +1,19 @@
-#include "ui/TrayGrid.h"
+#include "model/TrayGrid.h"
 
-#include "ui/WeaponShape.h"
+#include "model/WeaponShape.h"
 
 #include <algorithm>
-
-namespace {
-
-const TrayGrid::Cell NO_WEAPON;
-
-} // namespace
 
 void TrayGrid::SpawnPosDicInit()
 {
     posInfoDic.clear();
+    m_types.clear();
     for (int column = 0; column < COLUMN_COUNT; ++column) {
-        posInfoDic[column] = std::vector<Cell>(ROW_COUNT);
+        posInfoDic[column] = std::vector<Cell>(ROW_COUNT, NO_WEAPON);
     }
 }
 
-const TrayGrid::Cell& TrayGrid::At(int column, int row) const
+TrayGrid::Cell TrayGrid::At(int column, int row) const
 {
     auto found = posInfoDic.find(column);
     if (found == posInfoDic.end() || row < 0 || row >= static_cast<int>(found->second.size())) {
@@ -27,7 +22,13 @@ const TrayGrid::Cell& TrayGrid::At(int column, int row) const
     return found->second[static_cast<size_t>(row)];
 }
 
-bool TrayGrid::IsEmpty(int column, int row) const { return At(column, row) == nullptr; }
+bool TrayGrid::IsEmpty(int column, int row) const { return At(column, row) == NO_WEAPON; }
+
+FloorType TrayGrid::TypeOf(Cell weapon) const
+{
+    auto found = m_types.find(weapon);
+    return found != m_types.end() ? found->second : FloorType::empty;
+}
 
 int TrayGrid::TopRun(int column) const
 {
@@ -83,12 +84,12 @@ void TrayGrid::SpawnPosListCheck(FloorType type)
     isFull = spawnPosList.empty();
 }
 
-bool TrayGrid::Enter(const Cell& weapon, int column)
+bool TrayGrid::Enter(const WeaponInfo& weapon, int column)
 {
-    if (weapon == nullptr) {
+    if (weapon.id == NO_WEAPON || m_types.contains(weapon.id)) {
         return false;
     }
-    const WeaponShape& shape = WeaponShape::Of(weapon->floorType);
+    const WeaponShape& shape = WeaponShape::Of(weapon.floorType);
     if (column < 0 || column + shape.columns > COLUMN_COUNT) {
         return false;
     }
@@ -101,21 +102,22 @@ bool TrayGrid::Enter(const Cell& weapon, int column)
     }
     for (int k = column; k < column + shape.columns; ++k) {
         for (int row = firstCovered - shape.rows; row < firstCovered; ++row) {
-            posInfoDic[k][static_cast<size_t>(row)] = weapon;
+            posInfoDic[k][static_cast<size_t>(row)] = weapon.id;
         }
     }
+    m_types.emplace(weapon.id, weapon.floorType);
     return true;
 }
 
-void TrayGrid::RemoveWeaponInfo(const engine::GameObject* object)
+void TrayGrid::RemoveWeaponInfo(int weaponID)
 {
-    for (auto& [column, cells] : posInfoDic) {
-        for (Cell& cell : cells) {
-            if (cell != nullptr && cell->itemGO == object) {
-                cell.reset();
-            }
-        }
+    if (weaponID == NO_WEAPON) {
+        return;
     }
+    for (auto& [column, cells] : posInfoDic) {
+        std::replace(cells.begin(), cells.end(), weaponID, NO_WEAPON);
+    }
+    m_types.erase(weaponID);
     WeaponPosInfoReset();
 }
 
@@ -146,7 +148,7 @@ bool TrayGrid::Fall(int column, int bottom)
     if (At(column, bottom + 1) == weapon) {
         return false; // an upper row of the weapon, not its bottom
     }
-    const WeaponShape& shape = WeaponShape::Of(weapon->floorType);
+    const WeaponShape& shape = WeaponShape::Of(TypeOf(weapon));
     int left = column;
     if (shape.columns == 2 && !(column < COLUMN_COUNT - 1 && At(column + 1, bottom) == weapon)) {
         left = column - 1;
@@ -170,7 +172,7 @@ bool TrayGrid::Fall(int column, int bottom)
     while (rowFree(bottom + 1)) {
         const int top = bottom - shape.rows + 1;
         for (int k = left; k <= right; ++k) {
-            posInfoDic[k][static_cast<size_t>(top)].reset();
+            posInfoDic[k][static_cast<size_t>(top)] = NO_WEAPON;
             posInfoDic[k][static_cast<size_t>(bottom + 1)] = weapon;
         }
         ++bottom;
@@ -179,14 +181,23 @@ bool TrayGrid::Fall(int column, int bottom)
     return moved;
 }
 
-std::optional<TrayGrid::Place> TrayGrid::PlaceOf(const WeaponInfo& weapon) const
+std::optional<TrayGrid::Place> TrayGrid::PlaceOf(int weaponID) const
 {
     for (int column = 0; column < COLUMN_COUNT; ++column) {
         for (int row = 0; row < ROW_COUNT; ++row) {
-            if (At(column, row).get() == &weapon) {
+            if (At(column, row) == weaponID && weaponID != NO_WEAPON) {
                 return Place{column, row};
             }
         }
     }
     return std::nullopt;
+}
+
+std::vector<int> TrayGrid::WeaponIDs() const
+{
+    std::vector<int> ids;
+    for (const auto& [id, type] : m_types) {
+        ids.push_back(id);
+    }
+    return ids;
 }

@@ -2,6 +2,7 @@
 
 #include "app/SaveGlance.h"
 #include "core/BroadcastCallBack.h"
+#include "core/SaveKeys.h"
 #include "core/Send.h"
 
 #include <algorithm>
@@ -30,8 +31,8 @@ PlayTally::PlayTally()
 {
     Send::RegisterMsg(SendType::PlayFX, BroadcastCallBack::Bind(this, &PlayTally::PlayFX));
     for (size_t slot = 0; slot < SLOTS; ++slot) {
-        m_orderKeys[slot] = "OrderId_" + std::to_string(slot);
-        m_countKeys[slot] = m_orderKeys[slot] + "GetNum";
+        m_orderKeys[slot] = SaveKeys::OrderSlot(static_cast<int>(slot));
+        m_countKeys[slot] = SaveKeys::OrderSlotGetNum(static_cast<int>(slot));
         m_slotOrders[slot] = SaveGlance::String(m_orderKeys[slot]);
         m_slotCounts[slot] = SaveGlance::Int(m_countKeys[slot], 0);
     }

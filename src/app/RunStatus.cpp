@@ -3,8 +3,10 @@
 #include "app/PlayTally.h"
 #include "app/SaveGlance.h"
 #include "core/GameTypes.h"
+#include "core/SaveKeys.h"
 #include "core/ToolMgr.h"
 #include "factory/CurrencyMgr.h"
+#include "model/PlayerProgress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,9 +26,9 @@ RunStatus RunStatus::Read(double gameTime, const PlayTally& tally)
     RunStatus status;
     status.gameTime = gameTime;
     status.coins = CurrencyMgr::Instance().Coin();
-    status.level = SaveGlance::Int("Level", 1);
+    status.level = PlayerProgress::Instance().Level();
     for (int floor = 0; floor < FLOORS; ++floor) {
-        status.floors[static_cast<size_t>(floor)] = SaveGlance::Int("Floor_" + FloorName(floor), 0);
+        status.floors[static_cast<size_t>(floor)] = SaveGlance::Int(SaveKeys::Floor(FloorName(floor)), 0);
     }
     status.ordersCompleted = tally.OrdersCompleted();
     status.weaponsSold = tally.WeaponsSold();

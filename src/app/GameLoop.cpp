@@ -4,6 +4,7 @@
 #include "app/EscapeKey.h"
 #include "app/FrontEnd.h"
 #include "app/GameSession.h"
+#include "app/RunReporter.h"
 #include "app/ScriptRunner.h"
 #include "app/SimulationTimeline.h"
 #include "app/SoakChecker.h"
@@ -70,6 +71,9 @@ bool GameLoop::Step()
     }
     if (m_soak != nullptr) {
         m_soak->AfterFrame(engine::Engine::Instance().GetTime().GameTime());
+    }
+    if (m_reporter != nullptr) {
+        m_reporter->AfterFrame(engine::Engine::Instance().GetTime().GameTime());
     }
     if (m_frontEnd != nullptr) {
         m_frontEnd->Draw();

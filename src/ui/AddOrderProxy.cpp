@@ -15,6 +15,7 @@
 #include "scene/FactoryViewMgr.h"
 #include "services/EventValue.h"
 #include "services/SDKBundle.h"
+#include "ui/BattleWindow.h"
 #include "ui/GetWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/OrderProxy.h"
@@ -145,6 +146,7 @@ engine::Routine AddOrderProxy::PlayFXDelay(int coin, int serial)
 {
     co_await engine::Wait(FINISH_DELAY);
     CurrencyMgr::Instance().Add(coin);
+    BattleWindow::ShowPaidCoins(coin, RewardOrigin());
     Send::SendMsg(SendType::PlayFX, {std::string("Coin"), Position()});
     // A new order taken within the delay keeps its own look.
     if (serial == OrderSerial()) {
@@ -152,6 +154,13 @@ engine::Routine AddOrderProxy::PlayFXDelay(int coin, int serial)
         SetVisible(imgNum, false);
         SetVisible(btnAdd != nullptr ? &btnAdd->gameObject() : nullptr, true);
     }
+}
+
+engine::Vec3 AddOrderProxy::RewardOrigin() const
+{
+    const GetWindow* rewardWindow = GetWindow::Instance();
+    const std::optional<engine::Vec3> shown = rewardWindow != nullptr ? rewardWindow->CoinPosition() : std::nullopt;
+    return shown.value_or(Position());
 }
 
 void AddOrderProxy::OnAddClick()

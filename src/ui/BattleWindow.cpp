@@ -1,11 +1,11 @@
 #include "ui/BattleWindow.h"
 
 #include "core/CoDelegator.h"
-#include "core/CoinText.h"
 #include "core/OrderDemand.h"
 #include "core/Send.h"
 #include "core/Util.h"
 #include "engine/Engine.h"
+#include "engine/FadeGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -50,7 +50,11 @@ void BattleWindow::InitCtrl()
     const engine::GameObject* self = &gameObject();
     imgEXP = Util::GetChildControl<engine::Image>(self, "Root/imgEXP/imgEXP");
     txtLevel = Util::GetChildControl<engine::Text>(self, "Root/imgEXP/txtLevel");
-    txtMoney = Util::GetChildControl<engine::Text>(self, "Root/imgMoney/txtMoney");
+    m_coins.Bind(Util::GetChildControl<engine::Text>(self, "Root/imgMoney/txtMoney"));
+    if (engine::GameObject* icon = Util::GetChild(self, "Root/imgMoney/imgCoin")) {
+        coinIcon = &icon->GetTransform();
+    }
+    m_flight.Bind(Util::GetChild(self, "Root/CoinFlight"));
     imgOrderBG = Util::GetChild(self, "Root/OrderBG/imgOrderBG");
     btnUP = Util::GetChildControl<engine::Button>(self, "Root/OrderBG/btnUP");
     if (engine::GameObject* up = Util::GetChild(self, "Root/OrderBG/btnUP/UP")) {
@@ -93,6 +97,7 @@ void BattleWindow::InitMsg()
         }
     });
     m_mergeConnection = m_tray.merged.Connect([this](int id) { OnMerged(id); });
+    m_dropConnection = m_tray.droppedBack.Connect([this](int id) { OnDroppedBack(id); });
 }
 
 void BattleWindow::ClearMsg()
@@ -113,6 +118,7 @@ void BattleWindow::ClearMsg()
     PlayerProgress::Instance().levelUp.Disconnect(m_levelUpConnection);
     OrderBook::Instance().orderAccepted.Disconnect(m_acceptConnection);
     m_tray.merged.Disconnect(m_mergeConnection);
+    m_tray.droppedBack.Disconnect(m_dropConnection);
 }
 
 void BattleWindow::OnOpen()
@@ -123,9 +129,7 @@ void BattleWindow::OnOpen()
     PlayerProgress::Instance().Load();
     InitOrderSlots();
     InitLevel();
-    if (txtMoney != nullptr) {
-        txtMoney->SetText(CoinText(CurrencyMgr::Instance().Coin(), true));
-    }
+    m_coins.Show(CurrencyMgr::Instance().Coin());
     if (FactoryViewMgr::Instance().isOnTeach()) {
         OpenTeachHints();
     }
@@ -170,12 +174,34 @@ engine::Routine BattleWindow::CoGetEXP(float remaining)
 
 void BattleWindow::CoinChange(const Payload& objs)
 {
-    if (std::optional<double> coins = PayloadReader::Read<double>(objs, 0, "CoinChange"); coins && txtMoney != nullptr) {
-        txtMoney->SetText(CoinText(*coins, false));
+    if (std::optional<double> coins = PayloadReader::Read<double>(objs, 0, "CoinChange")) {
+        m_coins.Show(*coins);
     }
 }
 
-std::string BattleWindow::CoinText(double coins, bool keepFraction) { return ::CoinText::Format(coins, keepFraction); }
+void BattleWindow::ShowPaidCoins(double coins, const engine::Vec3& from)
+{
+    if (BattleWindow* main = Instance()) {
+        main->PaidCoins(coins, from);
+    }
+}
+
+void BattleWindow::PaidCoins(double coins, const engine::Vec3& from)
+{
+    m_coins.Hold(coins);
+    m_flightFrom = from;
+    m_flightWaiting = true;
+}
+
+void BattleWindow::FlyPaidCoins()
+{
+    if (!m_flightWaiting || WindowMgr::Instance().ModalOpen()) {
+        return;
+    }
+    m_flightWaiting = false;
+    const engine::Vec3 to = coinIcon != nullptr ? coinIcon->Position() : m_flightFrom;
+    m_flight.Launch(m_flightFrom, to, [this] { m_coins.Release(); });
+}
 
 void BattleWindow::OnOtherWindowClose(const Payload& objs)
 {
@@ -216,6 +242,24 @@ void BattleWindow::Update()
         PanelHint();
     }
     m_tray.DropBack();
+    const float dt = engine::Engine::Instance().GetTime().DeltaTime();
+    FlyPaidCoins();
+    m_flight.Update(dt);
+    m_coins.Update(dt);
+    CoverHints(WindowMgr::Instance().ModalOpen());
+}
+
+void BattleWindow::CoverHints(bool covered)
+{
+    std::vector<engine::GameObject*> hints = {upgradeFinger, imgUpFinger, imgFinger};
+    for (auto& [index, slot] : orderDic) {
+        hints.push_back(slot->FingerObject());
+    }
+    for (engine::GameObject* hint : hints) {
+        if (engine::FadeGroup* fade = hint != nullptr ? hint->GetComponent<engine::FadeGroup>() : nullptr) {
+            fade->SetAlpha(covered ? 0.0f : 1.0f);
+        }
+    }
 }
 
 void BattleWindow::MoveOrderPanel()
@@ -259,6 +303,13 @@ void BattleWindow::OnMerged(int weaponID)
     // A merge ends the tutorial's drag hint.
     isShowFinger = false;
     SetShown(imgFinger, false);
+}
+
+void BattleWindow::OnDroppedBack(int weaponID)
+{
+    if (const WeaponInfo* dropped = Tray::Instance().Find(weaponID)) {
+        FreshOrder(dropped->floorType);
+    }
 }
 
 // ---------------------------------------------------------------- order slots

@@ -284,7 +284,8 @@ def get_window():
         label("txtReward", "Your reward", 40, (0, 190), (600, 60), BROWN),
         building,
     ])
-    close = node("btnClose", rect((380, 130), (0, -330)), image("btn_green"), {"type": "Button"}, children=[
+    # Inside the card, clear of its lower edge.
+    close = node("btnClose", rect((380, 130), (0, -220)), image("btn_green"), {"type": "Button"}, children=[
         label("Text", "COLLECT", 50, (0, 4), (360, 100))])
     root = node("Root", rect(stretch=True), children=[background, close])
     info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
@@ -407,8 +408,8 @@ def price_button(name, caption, active):
 
 
 def figure(caption, value_name, x, box=(260, 36)):
-    return [label("txt%sTitle" % value_name, caption, 26, (x, -66), box, MUTED, align="MiddleLeft"),
-            label(value_name, "", 38, (x, -102), box, INK, align="MiddleLeft")]
+    return [label("txt%sTitle" % value_name, caption, 26, (x, -52), box, MUTED, align="MiddleLeft"),
+            label(value_name, "", 38, (x, -86), box, INK, align="MiddleLeft")]
 
 
 def line_node(name, index, children):
@@ -429,12 +430,12 @@ def floor_line(index, kind):
                 label("txtName", "%s FLOOR" % kind.upper(), 38, (-10, 92), (360, 50), BROWN, align="MiddleLeft"),
                 level_bar(4)]
     # Each figure with what the next step gives beside it.
-    children += [label("txtEffTitle", "Forge time", 26, (-110, -66), (170, 36), MUTED, align="MiddleLeft"),
-                 node("txtEff", rect((110, 36), (-140, -102)), text("", 32, INK, "MiddleLeft"), children=[
+    children += [label("txtEffTitle", "Forge time", 26, (-110, -52), (170, 36), MUTED, align="MiddleLeft"),
+                 node("txtEff", rect((110, 36), (-140, -86)), text("", 32, INK, "MiddleLeft"), children=[
                      label("txtNext", "", 24, (105, 0), (100, 36), NEXT_GREEN, align="MiddleLeft")]),
-                 label("txtPriceTitle", "Sells for", 26, (100, -66), (150, 36), MUTED, align="MiddleLeft"),
-                 node("imgCoin", rect((30, 30), (42, -102)), image("coin", raycast=False)),
-                 node("txtPrice", rect((64, 36), (91, -102)), text("", 32, INK, "MiddleLeft"), children=[
+                 label("txtPriceTitle", "Sells for", 26, (100, -52), (150, 36), MUTED, align="MiddleLeft"),
+                 node("imgCoin", rect((30, 30), (42, -86)), image("coin", raycast=False)),
+                 node("txtPrice", rect((64, 36), (91, -86)), text("", 32, INK, "MiddleLeft"), children=[
                      label("txtNext", "", 24, (80, 0), (70, 36), NEXT_GREEN, align="MiddleLeft")])]
     build = price_button("btnBuild", "BUILD", True)
     build["children"].append(finger("Finger", (20, -20)))

@@ -136,6 +136,24 @@ void BattleWindow::OnOpen()
     LogInter();
 }
 
+std::optional<engine::Vec2> BattleWindow::FactoryBand() const
+{
+    const auto* upgrade = btnUpgrade != nullptr ? btnUpgrade->gameObject().GetComponent<engine::UIRect>() : nullptr;
+    const auto* tab = btnUP != nullptr ? btnUP->gameObject().GetComponent<engine::UIRect>() : nullptr;
+    if (upgrade == nullptr || tab == nullptr) {
+        return std::nullopt;
+    }
+    // Pixels per canvas unit, from the two controls' distance on the canvas and on screen.
+    const float canvas = upgrade->CanvasRect().Center().y - tab->CanvasRect().Center().y;
+    const float pixels = tab->ScreenCenter().y - upgrade->ScreenCenter().y;
+    if (canvas <= 0.0f || pixels <= 0.0f) {
+        return std::nullopt;
+    }
+    const float scale = pixels / canvas;
+    return engine::Vec2(upgrade->ScreenCenter().y + 0.5f * upgrade->CanvasRect().size.y * scale,
+                        tab->ScreenCenter().y - 0.5f * tab->CanvasRect().size.y * scale);
+}
+
 bool BattleWindow::IsOnBattle() const { return WindowMgr::Instance().MainScreenInput(); }
 
 void BattleWindow::InitLevel()

@@ -43,6 +43,7 @@
 #include "ui/WeaponTrayView.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -96,6 +97,10 @@ public:
     /// Clears the leftovers of a completed order [type, order level]: removed unpaid when
     /// another slot wants the type, otherwise every weapon of the type is sold 0.1 s apart.
     void FinishCheck(const Payload& objs);
+
+    /// The window rows (pixels) between the top bar with the upgrade button and the
+    /// lowered order panel's tab: where the factory shows. Nothing before the layout exists.
+    std::optional<engine::Vec2> FactoryBand() const;
 
     /// The view of the order slot `index`, or null.
     AddOrderProxy* SlotView(int index) const;

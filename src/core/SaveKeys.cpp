@@ -17,7 +17,7 @@ constexpr FixedKey FIXED_KEYS[] = {
     {SaveKeys::MINER_LEVEL, PreferenceKind::Int},   {SaveKeys::MINECAR, PreferenceKind::Int},
     {SaveKeys::MELTING_LEVEL, PreferenceKind::Int}, {SaveKeys::MELTING_NUM, PreferenceKind::Int},
     {SaveKeys::LEVEL, PreferenceKind::Int},         {SaveKeys::EXP, PreferenceKind::Float},
-    {SaveKeys::GET_MOST, PreferenceKind::Int},
+    {SaveKeys::GET_MOST, PreferenceKind::Int},      {SaveKeys::TEACH_PANEL, PreferenceKind::Int},
 };
 
 constexpr std::string_view FLOOR_PREFIX = "Floor_";

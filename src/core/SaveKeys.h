@@ -24,6 +24,7 @@ public:
     static constexpr const char* LEVEL = "Level";                         ///< int (player's progress)
     static constexpr const char* EXP = "EXP";                             ///< float (player's progress)
     static constexpr const char* GET_MOST = "GetMost";                    ///< int 0/1 (order book)
+    static constexpr const char* TEACH_PANEL = "TeachPanel";              ///< int 0/1 (main screen, tutorial)
 
     // Keys made from a name (all int but the slot's order, a string).
     /// A floor's level: "Floor_" + the weapon type's name.

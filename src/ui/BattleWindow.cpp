@@ -1,6 +1,7 @@
 #include "ui/BattleWindow.h"
 
 #include "core/CoDelegator.h"
+#include "core/LocalSave.h"
 #include "core/OrderDemand.h"
 #include "core/Send.h"
 #include "core/Util.h"
@@ -236,6 +237,9 @@ void BattleWindow::OnUPClick()
     }
     if (isUP) {
         SetShown(imgUpFinger, false);
+        if (FactoryViewMgr::Instance().isOnTeach() && SlotZeroHasOrder()) {
+            LocalSave::SetBool(TEACH_PANEL, true);
+        }
     }
     LogInter();
 }
@@ -413,9 +417,13 @@ void BattleWindow::OpenTeachHints()
         SetShown(upgradeFinger, floors == 0);
         return;
     }
-    // A tutorial order restored from the store: the panel finger and two more free swords,
-    // as when it was accepted.
-    if (SlotZeroHasOrder()) {
+    // A tutorial order restored from the store: two more free swords (the tray is not
+    // stored) and the step reached: the panel finger, or once the panel was raised, the
+    // panel up again with the drag hint.
+    if (SlotZeroHasOrder() && LocalSave::GetBool(TEACH_PANEL, false)) {
+        OnUPClick();
+        coShowFingerDelay = CoDelegator::Instance().StartCoroutine(CoShowFingerDelay());
+    } else if (SlotZeroHasOrder()) {
         ShowUpFinger();
     } else {
         ShowAddFinger();

@@ -31,6 +31,7 @@
 
 #include "core/OrderedMap.h"
 #include "core/Payload.h"
+#include "core/SaveKeys.h"
 #include "core/Signal.h"
 #include "engine/Button.h"
 #include "engine/Routine.h"
@@ -143,6 +144,9 @@ public:
     bool isShowFinger = false;
     /// From a weapon's origin (its bottom-left corner) to the middle of a sword's picture.
     engine::Vec3 fingerOffset{54.0f, 129.6f, 0.0f};
+
+    /// Stored once the tutorial's panel step is done, so a reopened game resumes after it.
+    static constexpr const char* TEACH_PANEL = SaveKeys::TEACH_PANEL;
 
     engine::GameObject* UpgradeFinger() const { return upgradeFinger; }
     engine::GameObject* UpFinger() const { return imgUpFinger; }

@@ -273,14 +273,18 @@ void BattleWindow::Update()
 
 void BattleWindow::CoverHints(bool covered)
 {
-    std::vector<engine::GameObject*> hints = {upgradeFinger, imgUpFinger, imgFinger};
-    for (auto& [index, slot] : orderDic) {
-        hints.push_back(slot->FingerObject());
-    }
-    for (engine::GameObject* hint : hints) {
-        if (engine::FadeGroup* fade = hint != nullptr ? hint->GetComponent<engine::FadeGroup>() : nullptr) {
-            fade->SetAlpha(covered ? 0.0f : 1.0f);
+    // Every frame, so no list is built: each finger is faded where it is found.
+    const float alpha = covered ? 0.0f : 1.0f;
+    auto fade = [alpha](engine::GameObject* hint) {
+        if (engine::FadeGroup* group = hint != nullptr ? hint->GetComponent<engine::FadeGroup>() : nullptr) {
+            group->SetAlpha(alpha);
         }
+    };
+    fade(upgradeFinger);
+    fade(imgUpFinger);
+    fade(imgFinger);
+    for (auto& [index, slot] : orderDic) {
+        fade(slot->FingerObject());
     }
 }
 

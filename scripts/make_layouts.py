@@ -90,13 +90,27 @@ def window(name, info, children):
 def finger(name, pos, anchor=(0.5, 0.5), rotation=None, active=False):
     bob = {"type": "Animator", "defaultState": "Tap",
            "states": {"Tap": {"kind": "Bob", "duration": 0.8, "loop": True, "amount": [0, 18, 0]}}}
-    return node(name, rect((110, 138), pos, anchor, (0.3, 0.95)), image("finger", raycast=False), bob,
+    # The fade group lets the main screen hide a finger under a window without changing
+    # whether it is shown.
+    return node(name, rect((110, 138), pos, anchor, (0.3, 0.95)), image("finger", raycast=False), bob, fade(),
                 active=active, rotation=rotation)
+
+
+def fade():
+    return {"type": "FadeGroup", "alpha": 1, "blocksRaycasts": False}
 
 
 def label(name, value, size, pos=(0, 0), box=(400, 80), color=WHITE, anchor=(0.5, 0.5), align="MiddleCenter",
           fit=False):
     return node(name, rect(box, pos, anchor), (fit_text if fit else text)(value, size, color, align))
+
+
+def caption(name, value, size, pos, box, color):
+    """A button's caption outside its picture: a ray target, so a tap on the word is a tap
+    on the button."""
+    part = label(name, value, size, pos, box, color, fit=True)
+    part["components"][1]["raycastTarget"] = True
+    return part
 
 
 # ---------------------------------------------------------------- parts
@@ -136,9 +150,9 @@ def slot(index):
                                                               "amount": [0.35, 0.35, 0]}}},
              active=False, children=[label("txtNum", "0/0", 36, box=(140, 50), fit=True)]),
         node("btnAdd", rect((120, 120), (0, 12)), image("btn_add"), {"type": "Button"}, active=unlocked, children=[
-            label("Text", "ORDER", 30, (0, -86), (180, 40), BROWN, fit=True)]),
+            caption("Text", "ORDER", 30, (0, -86), (180, 40), BROWN)]),
         node("btnLock", rect((120, 120), (0, 12)), image("btn_lock"), {"type": "Button"}, active=not unlocked,
-             children=[label("Text", "LV%d" % SLOT_UNLOCK_LEVEL[index], 34, (0, -86), (180, 44), BROWN, fit=True)]),
+             children=[caption("Text", "LV%d" % SLOT_UNLOCK_LEVEL[index], 34, (0, -86), (180, 44), BROWN)]),
         finger("Finger", (40, -30)),
     ])
 
@@ -165,7 +179,7 @@ def glide_finger(name, pos, anchor):
     """A finger the code moves about: the tap animation runs on its picture, so the
     node itself stays where the code puts it."""
     picture = finger("img", (0, 0), active=True)
-    return node(name, rect((0, 0), pos, anchor), children=[picture], active=False)
+    return node(name, rect((0, 0), pos, anchor), fade(), children=[picture], active=False)
 
 
 # ---------------------------------------------------------------- weapon tray
@@ -232,7 +246,8 @@ def hud():
     ])
     upgrade = node("btnUpgrade", rect((150, 150), (-52, -250), (1.0, 1.0), (1.0, 0.5)), image("btn_upgrade"),
                    {"type": "Button"}, children=[
-                       node("imgLabel", rect((210, 60), (-175, 0)), image("tip_bg", raycast=False), children=[
+                       # The word beside the round button is part of it.
+                       node("imgLabel", rect((210, 60), (-175, 0)), image("tip_bg"), children=[
                            label("Text", "UPGRADE", 34, (0, 0), (200, 56), WHITE)]),
                        finger("UpgradeFinger", (-20, -40), rotation=(0, 0, 0))])
     return level, money, upgrade
@@ -246,7 +261,10 @@ def battle_window():
     # A ray target, so a drag that starts on the bar does not pan the camera.
     top = node("imgTop", {"type": "UIRect", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                           "sizeDelta": [0, 200], "anchoredPosition": [0, 0]}, image("hud_bar"))
-    root = node("Root", rect(stretch=True), children=[top, level, money, order_panel(), upgrade, synthesis])
+    # Paid coins on their way to the counter; the code places them, above everything else.
+    flight = node("CoinFlight", rect(stretch=True), active=False, children=[
+        node("imgCoin%d" % k, rect((72, 72)), image("coin", raycast=False), active=False) for k in range(8)])
+    root = node("Root", rect(stretch=True), children=[top, level, money, order_panel(), upgrade, synthesis, flight])
     info = window_info(windowType="Normal", openAnimType="None", closeAnimType="None", group=1)
     return window("BattleWindow", info, [root])
 
@@ -266,7 +284,8 @@ def get_window():
         label("txtReward", "Your reward", 40, (0, 190), (600, 60), BROWN),
         building,
     ])
-    close = node("btnClose", rect((380, 130), (0, -330)), image("btn_green"), {"type": "Button"}, children=[
+    # Inside the card, clear of its lower edge.
+    close = node("btnClose", rect((380, 130), (0, -220)), image("btn_green"), {"type": "Button"}, children=[
         label("Text", "COLLECT", 50, (0, 4), (360, 100))])
     root = node("Root", rect(stretch=True), children=[background, close])
     info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
@@ -352,7 +371,7 @@ def order_window():
     ])
     root = node("Root", rect(stretch=True), children=[background])
     info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
-                       mask=True, group=2)
+                       mask=True, closeOnEmpty=True, group=2)
     return window("OrderWindow", info, [root])
 
 
@@ -389,8 +408,8 @@ def price_button(name, caption, active):
 
 
 def figure(caption, value_name, x, box=(260, 36)):
-    return [label("txt%sTitle" % value_name, caption, 26, (x, -66), box, MUTED, align="MiddleLeft"),
-            label(value_name, "", 38, (x, -102), box, INK, align="MiddleLeft")]
+    return [label("txt%sTitle" % value_name, caption, 26, (x, -52), box, MUTED, align="MiddleLeft"),
+            label(value_name, "", 38, (x, -86), box, INK, align="MiddleLeft")]
 
 
 def line_node(name, index, children):
@@ -411,12 +430,12 @@ def floor_line(index, kind):
                 label("txtName", "%s FLOOR" % kind.upper(), 38, (-10, 92), (360, 50), BROWN, align="MiddleLeft"),
                 level_bar(4)]
     # Each figure with what the next step gives beside it.
-    children += [label("txtEffTitle", "Forge time", 26, (-110, -66), (170, 36), MUTED, align="MiddleLeft"),
-                 node("txtEff", rect((110, 36), (-140, -102)), text("", 32, INK, "MiddleLeft"), children=[
+    children += [label("txtEffTitle", "Forge time", 26, (-110, -52), (170, 36), MUTED, align="MiddleLeft"),
+                 node("txtEff", rect((110, 36), (-140, -86)), text("", 32, INK, "MiddleLeft"), children=[
                      label("txtNext", "", 24, (105, 0), (100, 36), NEXT_GREEN, align="MiddleLeft")]),
-                 label("txtPriceTitle", "Sells for", 26, (100, -66), (150, 36), MUTED, align="MiddleLeft"),
-                 node("imgCoin", rect((30, 30), (42, -102)), image("coin", raycast=False)),
-                 node("txtPrice", rect((64, 36), (91, -102)), text("", 32, INK, "MiddleLeft"), children=[
+                 label("txtPriceTitle", "Sells for", 26, (100, -52), (150, 36), MUTED, align="MiddleLeft"),
+                 node("imgCoin", rect((30, 30), (42, -86)), image("coin", raycast=False)),
+                 node("txtPrice", rect((64, 36), (91, -86)), text("", 32, INK, "MiddleLeft"), children=[
                      label("txtNext", "", 24, (80, 0), (70, 36), NEXT_GREEN, align="MiddleLeft")])]
     build = price_button("btnBuild", "BUILD", True)
     build["children"].append(finger("Finger", (20, -20)))

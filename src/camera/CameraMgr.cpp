@@ -4,9 +4,13 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
 #include "engine/UIRaycast.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -16,6 +20,15 @@ constexpr float DRAG_ROTATION_DEGREES = -45.0f;
 constexpr float DRAG_SCALE = 15.0f;
 // The glide ends this close to its destination (at the camera's height).
 constexpr float GLIDE_END_DISTANCE = 0.5f;
+
+engine::Vec3 Middle(const std::vector<engine::Vec3>& points)
+{
+    engine::Vec3 sum(0.0f);
+    for (const engine::Vec3& point : points) {
+        sum += point;
+    }
+    return sum / static_cast<float>(points.size());
+}
 } // namespace
 
 void CameraMgr::Init()
@@ -93,6 +106,66 @@ void CameraMgr::Move()
     const auto height = static_cast<float>(eng.GetScreen().Height());
     targetPos.z = std::clamp(lastPos.z - drag.y / height * DRAG_SCALE, minZ, maxZ);
     targetPos.x = std::clamp(lastPos.x - drag.x / width * DRAG_SCALE, minX, maxX);
+}
+
+void CameraMgr::Frame(const std::vector<engine::Vec3>& points, float top, float bottom)
+{
+    if (cam == nullptr || points.empty() || bottom <= top) {
+        return;
+    }
+    const engine::Vec3 middle = Middle(points);
+    const engine::Vec3 forward = cam->transform().Rotation() * engine::Vec3(0.0f, 0.0f, 1.0f);
+    const float authored = glm::dot(middle - cam->transform().Position(), forward);
+    if (authored <= 0.0f) {
+        return;
+    }
+    // The nearest distance at which the points fit, never nearer than the authored view.
+    constexpr float STEP = 1.05f;
+    for (float distance = authored; distance <= authored * MAX_PULL_BACK; distance *= STEP) {
+        if (PlaceFor(points, distance, top, bottom)) {
+            break;
+        }
+    }
+    targetPos = cam->transform().Position();
+    velocity = engine::Vec3(0.0f);
+    minX = std::min(minX, targetPos.x);
+    maxX = std::max(maxX, targetPos.x);
+    minZ = std::min(minZ, targetPos.z);
+    maxZ = std::max(maxZ, targetPos.z);
+}
+
+bool CameraMgr::PlaceFor(const std::vector<engine::Vec3>& points, float distance, float top, float bottom)
+{
+    engine::Transform& transform = cam->transform();
+    const engine::Quat rotation = transform.Rotation();
+    const engine::Vec3 forward = rotation * engine::Vec3(0.0f, 0.0f, 1.0f);
+    const engine::Vec3 right = rotation * engine::Vec3(1.0f, 0.0f, 0.0f);
+    const engine::Vec3 up = rotation * engine::Vec3(0.0f, 1.0f, 0.0f);
+    const engine::Vec3 middle = Middle(points);
+    engine::Vec3 position = middle - forward * distance;
+    const engine::Screen& screen = engine::Engine::Instance().GetScreen();
+    const auto width = static_cast<float>(screen.Width());
+    const auto height = static_cast<float>(screen.Height());
+    const float worldPerPixel = 2.0f * distance * std::tan(glm::radians(cam->FieldOfView()) * 0.5f) / height;
+    // Perspective makes one shift slightly off; a few rounds bring the box to the centre.
+    constexpr int ROUNDS = 4;
+    engine::Vec2 low(0.0f);
+    engine::Vec2 high(0.0f);
+    for (int round = 0; round < ROUNDS; ++round) {
+        transform.SetPosition(position);
+        low = engine::Vec2(std::numeric_limits<float>::max());
+        high = engine::Vec2(std::numeric_limits<float>::lowest());
+        for (const engine::Vec3& point : points) {
+            const engine::Vec3 pixel = cam->WorldToScreenPoint(point);
+            low = glm::min(low, engine::Vec2(pixel));
+            high = glm::max(high, engine::Vec2(pixel));
+        }
+        const engine::Vec2 shift = engine::Vec2(width * 0.5f, (top + bottom) * 0.5f) - (low + high) * 0.5f;
+        // Pixels grow rightward and downward: the camera moves the other way.
+        position += (-right * shift.x + up * shift.y) * worldPerPixel;
+    }
+    transform.SetPosition(position);
+    return high.x - low.x <= width - 2.0f * FRAME_MARGIN && high.y - low.y <= bottom - top - 2.0f * FRAME_MARGIN;
 }
 
 bool CameraMgr::IsPointerOverUI()

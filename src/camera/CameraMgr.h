@@ -7,11 +7,15 @@
 //         otherwise a drag that started outside the interface moves the target within
 //         the pan limits and the camera eases toward it.
 // CamChange(): from the factory view when a floor is built during play.
+// Frame(): once at start, after the factory is built: places the camera so that the given
+//         world points lie inside a band of the screen (between the top bar and the
+//         order panel), pulling back from the authored view when they do not fit.
 
 #include "core/Singleton.h"
 #include "engine/VectorMath.h"
 
 #include <array>
+#include <vector>
 
 namespace engine {
 class Camera;
@@ -29,6 +33,14 @@ public:
     void OnUpdate();
     /// Starts a glide to the viewpoint of floor `index` (0-4); other indices are logged.
     void CamChange(int index);
+    /// Largest pull-back from the authored viewing distance Frame may use.
+    static constexpr float MAX_PULL_BACK = 2.5f;
+    /// Screen pixels kept free around the framed points.
+    static constexpr float FRAME_MARGIN = 12.0f;
+    /// Moves the camera (and the pan target) so that every point of `points` shows between
+    /// window rows `top` and `bottom` (pixels), centred; the pan limits widen to hold the
+    /// framed place. Nothing without points or a camera.
+    void Frame(const std::vector<engine::Vec3>& points, float top, float bottom);
 
     const engine::Vec3& TargetPos() const { return targetPos; }
     /// The viewpoint the camera glides to for each floor index.
@@ -46,6 +58,9 @@ private:
     void Pan(float deltaTime);
     void Move();
     static bool IsPointerOverUI();
+    /// Centres the points' screen box in the band at viewing distance `distance` from their
+    /// middle; true when the box then fits the band.
+    bool PlaceFor(const std::vector<engine::Vec3>& points, float distance, float top, float bottom);
 
     engine::Camera* cam = nullptr;
     engine::Vec3 startPos{0.0f};

@@ -19,7 +19,7 @@ constexpr FixedKey FIXED_KEYS[] = {
     {SaveKeys::LEVEL, PreferenceKind::Int},         {SaveKeys::EXP, PreferenceKind::Float},
     {SaveKeys::GET_MOST, PreferenceKind::Int},      {SaveKeys::SOUND_ON, PreferenceKind::Int},
     {SaveKeys::MUSIC_ON, PreferenceKind::Int},      {SaveKeys::VIBRATION_ON, PreferenceKind::Int},
-    {SaveKeys::BATTERY_SAVER, PreferenceKind::Int},
+    {SaveKeys::BATTERY_SAVER, PreferenceKind::Int}, {SaveKeys::TEACH_PANEL, PreferenceKind::Int},
 };
 
 constexpr std::string_view FLOOR_PREFIX = "Floor_";

@@ -31,6 +31,7 @@ public:
     /// int 0/1: the window's battery saver (read by the window front end below the game,
     /// which spells the key itself).
     static constexpr const char* BATTERY_SAVER = "BatterySaver";
+    static constexpr const char* TEACH_PANEL = "TeachPanel";              ///< int 0/1 (main screen, tutorial)
 
     // Keys made from a name (all int but the slot's order, a string).
     /// A floor's level: "Floor_" + the weapon type's name.

@@ -15,9 +15,11 @@
 #include "refdata/RefDataMgr.h"
 #include "scene/BezierMgr.h"
 #include "scene/FXMgr.h"
+#include "scene/FactoryView.h"
 #include "scene/FactoryViewMgr.h"
 #include "scene/HorseMgr.h"
 #include "services/SDKBundle.h"
+#include "ui/BattleWindow.h"
 
 #include <locale>
 
@@ -56,7 +58,18 @@ void Launch::InitLogic()
     FXMgr::Instance().Init();
     SoundMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Battle);
+    FrameFactory();
     SDKBundle::OnGameStarted();
+}
+
+void Launch::FrameFactory()
+{
+    const FactoryView* view = FactoryViewMgr::Instance().currentFactoryView();
+    const BattleWindow* main = BattleWindow::Instance();
+    const std::optional<engine::Vec2> band = main != nullptr ? main->FactoryBand() : std::nullopt;
+    if (view != nullptr && band) {
+        CameraMgr::Instance().Frame(view->FloorOutline(), band->x, band->y);
+    }
 }
 
 void Launch::Update()

@@ -24,4 +24,6 @@ private:
     void SendDebugWeapon();
     void InitClient();
     void InitLogic();
+    /// The camera frames the built floors between the top bar and the order panel.
+    void FrameFactory();
 };

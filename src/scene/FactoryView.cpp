@@ -103,6 +103,30 @@ void FactoryView::CreateOneFloorView(int floorID, FloorType floorType, bool isCh
     }
 }
 
+std::vector<engine::Vec3> FactoryView::FloorOutline() const
+{
+    static constexpr const char* PARTS[] = {"House/House", "House/Weapons box", "House/ShopSign", "House/UI",
+                                            "Intake", "EndPos"};
+    // The floor's counter label is a board about this wide around its anchor.
+    constexpr float LABEL_REACH = 1.6f;
+    std::vector<engine::Vec3> points;
+    for (const auto& [floorID, view] : floorViewDic) {
+        for (const char* part : PARTS) {
+            if (const engine::GameObject* node = view->ItemGO()->Find(part)) {
+                points.push_back(node->GetTransform().Position());
+            }
+        }
+        if (const engine::GameObject* label = view->ItemGO()->Find("House/UI")) {
+            const engine::Vec3 at = label->GetTransform().Position();
+            for (const engine::Vec3& side : {engine::Vec3(LABEL_REACH, 0, 0), engine::Vec3(0, 0, LABEL_REACH)}) {
+                points.push_back(at + side);
+                points.push_back(at - side);
+            }
+        }
+    }
+    return points;
+}
+
 void FactoryView::RefreshFloor(int floorID)
 {
     if (FloorView* view = GetFloorViewWithFloorID(floorID)) {

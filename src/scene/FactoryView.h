@@ -49,6 +49,9 @@ public:
     int GetCurrentFloorCount() const { return static_cast<int>(floorViewDic.Size()); }
     /// World position of the first floor view, or of the last built one; the origin when missing.
     engine::Vec3 GetFloorPos(bool isFirst) const;
+    /// World points that outline the built floors (house, box, sign, label, belt ends),
+    /// for the camera to frame.
+    std::vector<engine::Vec3> FloorOutline() const;
     engine::Transform* GetHorseLine() const { return horseLine; }
     const std::vector<engine::SplinePath*>& GetSpLine() const { return spComList; }
 

@@ -4,6 +4,7 @@
 #include "core/LocalSave.h"
 #include "core/OrderDemand.h"
 #include "core/SaveKeys.h"
+#include "core/ShortNumber.h"
 #include "core/StoredInt.h"
 #include "core/Util.h"
 #include "engine/Animator.h"
@@ -83,7 +84,7 @@ void FloorView::SetGetnum(int value)
 void FloorView::FreshNum()
 {
     if (txtNum != nullptr) {
-        txtNum->SetText(std::to_string(m_getNum));
+        txtNum->SetText(ShortNumber::Format(m_getNum));
     }
 }
 

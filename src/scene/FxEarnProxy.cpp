@@ -2,8 +2,8 @@
 
 #include "core/CoDelegator.h"
 #include "core/InstantiateMgr.h"
+#include "core/ShortNumber.h"
 #include "engine/JsonSettings.h"
-#include "core/ToolMgr.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/TextMesh.h"
@@ -32,7 +32,7 @@ void FxEarnProxy::SetData(double gain, FloorView* floorView)
     }
     if (txtEarn != nullptr) {
         std::string text = "+";
-        text += ToolMgr::Instance().ACNumToRound(gain, 3);
+        text += ShortNumber::Format(gain);
         txtEarn->SetText(std::move(text));
     }
     gameObject().SetActive(true);

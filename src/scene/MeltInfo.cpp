@@ -2,6 +2,7 @@
 
 #include "core/InstantiateMgr.h"
 #include "core/LocalSave.h"
+#include "core/ShortNumber.h"
 #include "core/StoredInt.h"
 #include "core/Util.h"
 #include "engine/Engine.h"
@@ -52,7 +53,7 @@ void MeltInfo::SetNum(int value)
 void MeltInfo::FreshNum()
 {
     if (txtNum != nullptr) {
-        txtNum->SetText(std::to_string(m_num));
+        txtNum->SetText(ShortNumber::Format(m_num));
     }
 }
 

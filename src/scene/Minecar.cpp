@@ -197,12 +197,8 @@ void Minecar::OnOreInFurnace(FactoryView* view, engine::GameObject* ore)
 
 void Minecar::Fresh()
 {
-    const float fill = maxNum > 0 ? static_cast<float>(curNum) / static_cast<float>(maxNum) : 0.0f;
-    if (imgProgress != nullptr) {
-        imgProgress->SetFillAmount(fill);
-    }
-    if (txtProgress != nullptr && maxNum > 0) {
-        txtProgress->SetText(std::to_string(curNum * 100 / maxNum) + "%");
+    if (tracmcarInfo != nullptr) {
+        tracmcarInfo->FreshTrainLoad();
     }
     if (gem != nullptr && gem->ChildCount() > 0 && maxNum > 0) {
         const float perGem = static_cast<float>(maxNum) / static_cast<float>(gem->ChildCount());
@@ -219,6 +215,23 @@ void Minecar::Fresh()
     if (curNum == maxNum) {
         isFullFinish = true;
         tracmcarInfo->AllFullCheck();
+    }
+}
+
+void Minecar::ShowLoad(int cur, int max)
+{
+    if (imgProgress != nullptr) {
+        imgProgress->SetFillAmount(max > 0 ? static_cast<float>(cur) / static_cast<float>(max) : 0.0f);
+    }
+    if (txtProgress != nullptr && max > 0) {
+        txtProgress->SetText(std::to_string(cur * 100 / max) + "%");
+    }
+}
+
+void Minecar::HideLoad()
+{
+    if (ui != nullptr && ui->ActiveSelf()) {
+        ui->SetActive(false);
     }
 }
 

@@ -69,6 +69,10 @@ public:
     int GetNum() const { return getNum; }
     bool IsFullFinish() const { return isFullFinish; }
     engine::GameObject* UI() const { return ui; }
+    /// The capacity label shows the load `cur` of `max` (the whole train's, on its lead cart).
+    void ShowLoad(int cur, int max);
+    /// Hides the capacity label: the train shows one.
+    void HideLoad();
 
     const float speed = MOVE_SPEED;
     const float waitTime = BASE_WAIT_TIME;

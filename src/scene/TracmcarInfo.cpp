@@ -66,6 +66,38 @@ void TracmcarInfo::Update()
     for (auto& entry : minecarDic) {
         entry.second->Update();
     }
+    // A cart's label may be shown again by its own animation: only the lead keeps one.
+    bool lead = true;
+    for (auto& [index, car] : minecarDic) {
+        if (IsActive(*car)) {
+            if (!lead) {
+                car->HideLoad();
+            }
+            lead = false;
+        }
+    }
+}
+
+void TracmcarInfo::FreshTrainLoad()
+{
+    Minecar* lead = nullptr;
+    int cur = 0;
+    int max = 0;
+    for (auto& [index, car] : minecarDic) {
+        if (!IsActive(*car)) {
+            continue;
+        }
+        if (lead == nullptr) {
+            lead = car.get();
+        } else {
+            car->HideLoad();
+        }
+        cur += car->CurNum();
+        max += car->MaxNum();
+    }
+    if (lead != nullptr) {
+        lead->ShowLoad(cur, max);
+    }
 }
 
 void TracmcarInfo::Upgrade()

@@ -57,6 +57,9 @@ public:
     FactoryView* factoryView() const { return m_factoryView; }
     /// The cart at `index`, or null.
     Minecar* GetMinecar(int index) const;
+    /// The train shows one capacity label, on its first active cart: the load of all its
+    /// carts together; the other carts' labels are hidden.
+    void FreshTrainLoad();
     size_t MinecarCount() const { return minecarDic.Size(); }
 
     const BuildType buildType = BuildType::Minecar;

@@ -16,6 +16,7 @@
 #include "scene/FactoryViewMgr.h"
 #include "services/EventValue.h"
 #include "services/SDKBundle.h"
+#include "ui/BattleWindow.h"
 #include "ui/GetWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/OrderProxy.h"
@@ -148,6 +149,7 @@ engine::Routine AddOrderProxy::PlayFXDelay(int coin, int serial)
     CurrencyMgr::Instance().Add(coin);
     // An order's coins are the player's, not idle income: saved with this frame.
     LocalSave::SaveAtFrameEnd();
+    BattleWindow::ShowPaidCoins(coin, RewardOrigin());
     Send::SendMsg(SendType::PlayFX, {std::string("Coin"), Position()});
     // A new order taken within the delay keeps its own look.
     if (serial == OrderSerial()) {
@@ -155,6 +157,13 @@ engine::Routine AddOrderProxy::PlayFXDelay(int coin, int serial)
         SetVisible(imgNum, false);
         SetVisible(btnAdd != nullptr ? &btnAdd->gameObject() : nullptr, true);
     }
+}
+
+engine::Vec3 AddOrderProxy::RewardOrigin() const
+{
+    const GetWindow* rewardWindow = GetWindow::Instance();
+    const std::optional<engine::Vec3> shown = rewardWindow != nullptr ? rewardWindow->CoinPosition() : std::nullopt;
+    return shown.value_or(Position());
 }
 
 void AddOrderProxy::OnAddClick()

@@ -53,6 +53,7 @@ public:
     void OnAddClick();
     void OnLockClick();
     void ShowFinger();
+    engine::GameObject* FingerObject() const { return finger; }
 
     /// The book's slot this view shows.
     const OrderSlot& Data() const;
@@ -68,6 +69,9 @@ public:
 private:
     engine::Routine PlayFXDelay(int coin, int serial);
     void ShowCount();
+    /// Where paid coins start their flight: the reward window's coin while it is open,
+    /// else the slot.
+    engine::Vec3 RewardOrigin() const;
     void SetVisible(engine::GameObject* object, bool active);
     void SetVisible(engine::Image* image, bool active);
 

@@ -1,11 +1,12 @@
 #include "ui/BattleWindow.h"
 
 #include "core/CoDelegator.h"
-#include "core/CoinText.h"
+#include "core/LocalSave.h"
 #include "core/OrderDemand.h"
 #include "core/Send.h"
 #include "core/Util.h"
 #include "engine/Engine.h"
+#include "engine/FadeGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -50,7 +51,11 @@ void BattleWindow::InitCtrl()
     const engine::GameObject* self = &gameObject();
     imgEXP = Util::GetChildControl<engine::Image>(self, "Root/imgEXP/imgEXP");
     txtLevel = Util::GetChildControl<engine::Text>(self, "Root/imgEXP/txtLevel");
-    txtMoney = Util::GetChildControl<engine::Text>(self, "Root/imgMoney/txtMoney");
+    m_coins.Bind(Util::GetChildControl<engine::Text>(self, "Root/imgMoney/txtMoney"));
+    if (engine::GameObject* icon = Util::GetChild(self, "Root/imgMoney/imgCoin")) {
+        coinIcon = &icon->GetTransform();
+    }
+    m_flight.Bind(Util::GetChild(self, "Root/CoinFlight"));
     imgOrderBG = Util::GetChild(self, "Root/OrderBG/imgOrderBG");
     btnUP = Util::GetChildControl<engine::Button>(self, "Root/OrderBG/btnUP");
     if (engine::GameObject* up = Util::GetChild(self, "Root/OrderBG/btnUP/UP")) {
@@ -93,6 +98,7 @@ void BattleWindow::InitMsg()
         }
     });
     m_mergeConnection = m_tray.merged.Connect([this](int id) { OnMerged(id); });
+    m_dropConnection = m_tray.droppedBack.Connect([this](int id) { OnDroppedBack(id); });
 }
 
 void BattleWindow::ClearMsg()
@@ -113,6 +119,7 @@ void BattleWindow::ClearMsg()
     PlayerProgress::Instance().levelUp.Disconnect(m_levelUpConnection);
     OrderBook::Instance().orderAccepted.Disconnect(m_acceptConnection);
     m_tray.merged.Disconnect(m_mergeConnection);
+    m_tray.droppedBack.Disconnect(m_dropConnection);
 }
 
 void BattleWindow::OnOpen()
@@ -123,13 +130,29 @@ void BattleWindow::OnOpen()
     PlayerProgress::Instance().Load();
     InitOrderSlots();
     InitLevel();
-    if (txtMoney != nullptr) {
-        txtMoney->SetText(CoinText(CurrencyMgr::Instance().Coin(), true));
-    }
+    m_coins.Show(CurrencyMgr::Instance().Coin());
     if (FactoryViewMgr::Instance().isOnTeach()) {
         OpenTeachHints();
     }
     LogInter();
+}
+
+std::optional<engine::Vec2> BattleWindow::FactoryBand() const
+{
+    const auto* upgrade = btnUpgrade != nullptr ? btnUpgrade->gameObject().GetComponent<engine::UIRect>() : nullptr;
+    const auto* tab = btnUP != nullptr ? btnUP->gameObject().GetComponent<engine::UIRect>() : nullptr;
+    if (upgrade == nullptr || tab == nullptr) {
+        return std::nullopt;
+    }
+    // Pixels per canvas unit, from the two controls' distance on the canvas and on screen.
+    const float canvas = upgrade->CanvasRect().Center().y - tab->CanvasRect().Center().y;
+    const float pixels = tab->ScreenCenter().y - upgrade->ScreenCenter().y;
+    if (canvas <= 0.0f || pixels <= 0.0f) {
+        return std::nullopt;
+    }
+    const float scale = pixels / canvas;
+    return engine::Vec2(upgrade->ScreenCenter().y + 0.5f * upgrade->CanvasRect().size.y * scale,
+                        tab->ScreenCenter().y - 0.5f * tab->CanvasRect().size.y * scale);
 }
 
 bool BattleWindow::IsOnBattle() const { return WindowMgr::Instance().MainScreenInput(); }
@@ -170,12 +193,34 @@ engine::Routine BattleWindow::CoGetEXP(float remaining)
 
 void BattleWindow::CoinChange(const Payload& objs)
 {
-    if (std::optional<double> coins = PayloadReader::Read<double>(objs, 0, "CoinChange"); coins && txtMoney != nullptr) {
-        txtMoney->SetText(CoinText(*coins, false));
+    if (std::optional<double> coins = PayloadReader::Read<double>(objs, 0, "CoinChange")) {
+        m_coins.Show(*coins);
     }
 }
 
-std::string BattleWindow::CoinText(double coins, bool keepFraction) { return ::CoinText::Format(coins, keepFraction); }
+void BattleWindow::ShowPaidCoins(double coins, const engine::Vec3& from)
+{
+    if (BattleWindow* main = Instance()) {
+        main->PaidCoins(coins, from);
+    }
+}
+
+void BattleWindow::PaidCoins(double coins, const engine::Vec3& from)
+{
+    m_coins.Hold(coins);
+    m_flightFrom = from;
+    m_flightWaiting = true;
+}
+
+void BattleWindow::FlyPaidCoins()
+{
+    if (!m_flightWaiting || WindowMgr::Instance().ModalOpen()) {
+        return;
+    }
+    m_flightWaiting = false;
+    const engine::Vec3 to = coinIcon != nullptr ? coinIcon->Position() : m_flightFrom;
+    m_flight.Launch(m_flightFrom, to, [this] { m_coins.Release(); });
+}
 
 void BattleWindow::OnOtherWindowClose(const Payload& objs)
 {
@@ -192,6 +237,9 @@ void BattleWindow::OnUPClick()
     }
     if (isUP) {
         SetShown(imgUpFinger, false);
+        if (FactoryViewMgr::Instance().isOnTeach() && SlotZeroHasOrder()) {
+            LocalSave::SetBool(TEACH_PANEL, true);
+        }
     }
     LogInter();
 }
@@ -216,6 +264,28 @@ void BattleWindow::Update()
         PanelHint();
     }
     m_tray.DropBack();
+    const float dt = engine::Engine::Instance().GetTime().DeltaTime();
+    FlyPaidCoins();
+    m_flight.Update(dt);
+    m_coins.Update(dt);
+    CoverHints(WindowMgr::Instance().ModalOpen());
+}
+
+void BattleWindow::CoverHints(bool covered)
+{
+    // Every frame, so no list is built: each finger is faded where it is found.
+    const float alpha = covered ? 0.0f : 1.0f;
+    auto fade = [alpha](engine::GameObject* hint) {
+        if (engine::FadeGroup* group = hint != nullptr ? hint->GetComponent<engine::FadeGroup>() : nullptr) {
+            group->SetAlpha(alpha);
+        }
+    };
+    fade(upgradeFinger);
+    fade(imgUpFinger);
+    fade(imgFinger);
+    for (auto& [index, slot] : orderDic) {
+        fade(slot->FingerObject());
+    }
 }
 
 void BattleWindow::MoveOrderPanel()
@@ -259,6 +329,13 @@ void BattleWindow::OnMerged(int weaponID)
     // A merge ends the tutorial's drag hint.
     isShowFinger = false;
     SetShown(imgFinger, false);
+}
+
+void BattleWindow::OnDroppedBack(int weaponID)
+{
+    if (const WeaponInfo* dropped = Tray::Instance().Find(weaponID)) {
+        FreshOrder(dropped->floorType);
+    }
 }
 
 // ---------------------------------------------------------------- order slots
@@ -344,9 +421,13 @@ void BattleWindow::OpenTeachHints()
         SetShown(upgradeFinger, floors == 0);
         return;
     }
-    // A tutorial order restored from the store: the panel finger and two more free swords,
-    // as when it was accepted.
-    if (SlotZeroHasOrder()) {
+    // A tutorial order restored from the store: two more free swords (the tray is not
+    // stored) and the step reached: the panel finger, or once the panel was raised, the
+    // panel up again with the drag hint.
+    if (SlotZeroHasOrder() && LocalSave::GetBool(TEACH_PANEL, false)) {
+        OnUPClick();
+        coShowFingerDelay = CoDelegator::Instance().StartCoroutine(CoShowFingerDelay());
+    } else if (SlotZeroHasOrder()) {
         ShowUpFinger();
     } else {
         ShowAddFinger();

@@ -31,16 +31,20 @@
 
 #include "core/OrderedMap.h"
 #include "core/Payload.h"
+#include "core/SaveKeys.h"
 #include "core/Signal.h"
 #include "engine/Button.h"
 #include "engine/Routine.h"
 #include "engine/RoutineRunner.h"
 #include "engine/VectorMath.h"
 #include "ui/BaseWindowWrapper.h"
+#include "ui/CoinCounter.h"
+#include "ui/CoinFlight.h"
 #include "ui/OrderDelivery.h"
 #include "ui/WeaponTrayView.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -64,9 +68,12 @@ public:
     void InitLevel();
     void AddEXP(const Payload& objs);
     void CoinChange(const Payload& objs);
-    /// The coin counter's text: the whole coins, or past ten digits the count shortened
-    /// with the units table's suffixes ("98765432K"); `keepFraction` shows a fraction.
-    static std::string CoinText(double coins, bool keepFraction);
+    /// `coins` just paid by an order: the counter keeps them out until they have flown
+    /// from `from` (world position) to it, once no window covers the main screen, then
+    /// counts them up. Does nothing while the main screen does not exist.
+    static void ShowPaidCoins(double coins, const engine::Vec3& from);
+    const CoinCounter& Coins() const { return m_coins; }
+    const CoinFlight& Flight() const { return m_flight; }
     void OnOtherWindowClose(const Payload& objs);
     void OnUPClick();
     /// Hands the input to the upgrade window and opens it; hides the upgrade finger.
@@ -91,6 +98,10 @@ public:
     /// Clears the leftovers of a completed order [type, order level]: removed unpaid when
     /// another slot wants the type, otherwise every weapon of the type is sold 0.1 s apart.
     void FinishCheck(const Payload& objs);
+
+    /// The window rows (pixels) between the top bar with the upgrade button and the
+    /// lowered order panel's tab: where the factory shows. Nothing before the layout exists.
+    std::optional<engine::Vec2> FactoryBand() const;
 
     /// The view of the order slot `index`, or null.
     AddOrderProxy* SlotView(int index) const;
@@ -134,6 +145,9 @@ public:
     /// From a weapon's origin (its bottom-left corner) to the middle of a sword's picture.
     engine::Vec3 fingerOffset{54.0f, 129.6f, 0.0f};
 
+    /// Stored once the tutorial's panel step is done, so a reopened game resumes after it.
+    static constexpr const char* TEACH_PANEL = SaveKeys::TEACH_PANEL;
+
     engine::GameObject* UpgradeFinger() const { return upgradeFinger; }
     engine::GameObject* UpFinger() const { return imgUpFinger; }
     engine::GameObject* DragFinger() const { return imgFinger; }
@@ -151,16 +165,29 @@ private:
     /// Badge text and bar fill from the player's progress.
     void FreshLevelView();
     void MoveOrderPanel();
+    void PaidCoins(double coins, const engine::Vec3& from);
+    /// Starts the waiting coin flight once no window covers the main screen.
+    void FlyPaidCoins();
+    /// Hides the tutorial fingers (they stay active, only unseen) while a window covers
+    /// the main screen.
+    void CoverHints(bool covered);
     /// "inter" in the log, then an interstitial when the scene has an ads manager.
     void LogInter();
     void InitOrderSlots();
     void FreshOrderSlots();
     void OnShowAddFinger(const Payload& objs);
     void OnMerged(int weaponID);
+    /// A weapon let go is offered to the slots again: an order may have wanted it while held.
+    void OnDroppedBack(int weaponID);
 
     engine::Image* imgEXP = nullptr;
     engine::Text* txtLevel = nullptr;
-    engine::Text* txtMoney = nullptr;
+    CoinCounter m_coins;
+    CoinFlight m_flight;
+    /// Paid coins wait for their flight while a window covers the main screen.
+    bool m_flightWaiting = false;
+    engine::Vec3 m_flightFrom{0.0f};
+    engine::Transform* coinIcon = nullptr;
     engine::Button* btnUP = nullptr;
     engine::Transform* imgUP = nullptr;
     engine::UIRect* orderRect = nullptr;
@@ -178,6 +205,7 @@ private:
     Signal<int>::ConnectionId m_levelUpConnection = 0;
     Signal<int>::ConnectionId m_acceptConnection = 0;
     Signal<int>::ConnectionId m_mergeConnection = 0;
+    Signal<int>::ConnectionId m_dropConnection = 0;
 
     /// The hints of a game opened while the tutorial is on.
     void OpenTeachHints();

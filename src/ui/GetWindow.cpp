@@ -1,6 +1,8 @@
 #include "ui/GetWindow.h"
 
+#include "core/ShortNumber.h"
 #include "core/Util.h"
+#include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "services/AdsManager.h"
 
@@ -10,6 +12,9 @@ void GetWindow::InitCtrl()
 {
     txtCoin = Util::GetChildControl<engine::Text>(&gameObject(), "Root/background/Building/txtCoin");
     txtEXP = Util::GetChildControl<engine::Text>(&gameObject(), "Root/background/Building/txtEXP");
+    if (engine::GameObject* coin = Util::GetChild(&gameObject(), "Root/background/Building/imgCoin")) {
+        imgCoin = &coin->GetTransform();
+    }
     btnClose = Util::GetChildControl<engine::Button>(&gameObject(), "Root/btnClose");
 }
 
@@ -36,11 +41,19 @@ void GetWindow::GetCoin(int coin, int exp)
 void GetWindow::OnPreOpen()
 {
     if (txtCoin != nullptr) {
-        txtCoin->SetText(std::to_string(Coin));
+        txtCoin->SetText(ShortNumber::Format(Coin));
     }
     if (txtEXP != nullptr) {
-        txtEXP->SetText(std::to_string(EXP));
+        txtEXP->SetText(ShortNumber::Format(EXP));
     }
+}
+
+std::optional<engine::Vec3> GetWindow::CoinPosition() const
+{
+    if (!hasOpen || imgCoin == nullptr) {
+        return std::nullopt;
+    }
+    return imgCoin->Position();
 }
 
 void GetWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<GetWindow>(); }

@@ -8,10 +8,14 @@
 // logged for the interstitial request.
 
 #include "engine/Button.h"
+#include "engine/VectorMath.h"
 #include "ui/BaseWindowWrapper.h"
+
+#include <optional>
 
 namespace engine {
 class Text;
+class Transform;
 } // namespace engine
 
 class GetWindow : public BaseWindowWrapper<GetWindow> {
@@ -20,6 +24,8 @@ public:
 
     void GetCoin(int coin, int exp);
     void OnCloseClick();
+    /// The world position of the reward's coin picture while the window is open.
+    std::optional<engine::Vec3> CoinPosition() const;
 
     int Coin = 0;
     int EXP = 0;
@@ -34,6 +40,7 @@ protected:
 private:
     engine::Text* txtCoin = nullptr;
     engine::Text* txtEXP = nullptr;
+    engine::Transform* imgCoin = nullptr;
     engine::Button* btnClose = nullptr;
     engine::ListenerId m_closeListener = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/LocalAssetMgr.h"
 #include "core/Send.h"
+#include "core/ShortNumber.h"
 #include "core/Util.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -107,8 +108,8 @@ void OrderProxy::ShowTexts()
     Util::SetText(txtNum, "{0}", needNum);
     Util::SetText(txtTitle, "Purchase:{0}", typeName);
     Util::SetText(txtContent, "LV{0} {1} x{2}", refOrder->level, typeName, needNum);
-    Util::SetText(txtEXP, "{0}", getEXP);
-    Util::SetText(txtCoin, "{0}", getCoin);
+    Util::SetText(txtEXP, "{0}", ShortNumber::Format(getEXP));
+    Util::SetText(txtCoin, "{0}", ShortNumber::Format(getCoin));
 }
 
 void OrderProxy::OnAcceptClick()

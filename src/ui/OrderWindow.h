@@ -42,6 +42,8 @@ public:
     void OnOrderOpen();
     void GetRandomOrder(int addIndex);
     void OnCloseClick();
+    /// A tap outside the board closes it as its close button does.
+    void CloseWindow() override { OnCloseClick(); }
     void OnOrderAccept(const Payload& objs);
 
     /// The order book's "GetMost": a large order is outstanding.

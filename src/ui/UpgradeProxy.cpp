@@ -5,12 +5,14 @@
 #include "core/NumberText.h"
 #include "core/SaveKeys.h"
 #include "core/Send.h"
+#include "core/ShortNumber.h"
 #include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
+#include "engine/UIRect.h"
 #include "factory/CurrencyMgr.h"
 #include "factory/FactoryInfo.h"
 #include "factory/FactoryMgr.h"
@@ -76,6 +78,17 @@ UpgradeProxy::UpgradeProxy(engine::GameObject* line, int index) : itemGO(line), 
     btnBuild = Util::GetChildControl<engine::Button>(line, "btnBuild");
     txtUpgradeCoin = Util::GetChildControl<engine::Text>(line, "btnUpgrade/txtCoin");
     txtBuildCoin = Util::GetChildControl<engine::Text>(line, "btnBuild/txtCoin");
+    imgUpgradeCoin = Util::GetChild(line, "btnUpgrade/imgCoin");
+    upgradeCoinRect = Util::GetChildControl<engine::UIRect>(line, "btnUpgrade/txtCoin");
+    if (upgradeCoinRect != nullptr) {
+        m_upgradeCoinPlace = upgradeCoinRect->AnchoredPosition();
+    }
+    if (txtUpgradeCoin != nullptr) {
+        m_priceColor = txtUpgradeCoin->GetColor();
+    }
+    if (const engine::Image* face = Util::GetChildControl<engine::Image>(line, "btnUpgrade")) {
+        m_buttonColor = face->GetColor();
+    }
     imgProgress = Util::GetChildControl<engine::Image>(line, "LV/imgProgress");
     txtLv = Util::GetChildControl<engine::Text>(line, "LV");
     imgLock = Util::GetChild(line, "imgLock");
@@ -292,7 +305,7 @@ bool UpgradeProxy::FreshTxtInfo()
         return false;
     }
     SetLabel(txtEff, NumberText::FormatFloat(row->NeedSpeed) + "s");
-    SetLabel(txtPrice, std::to_string(row->GetCoin));
+    SetLabel(txtPrice, ShortNumber::Format(row->GetCoin));
     FreshNextInfo();
     return true;
 }
@@ -304,7 +317,7 @@ void UpgradeProxy::FreshNextInfo()
     }
     const RefFloorLevel* next = m_level < MaxLevel() ? factoryInfo->FindFloorLevel(m_level + 1) : nullptr;
     SetLabel(txtEffNext, next != nullptr ? "→" + NumberText::FormatFloat(next->NeedSpeed) + "s" : "");
-    SetLabel(txtPriceNext, next != nullptr ? "→" + std::to_string(next->GetCoin) : "");
+    SetLabel(txtPriceNext, next != nullptr ? "→" + ShortNumber::Format(next->GetCoin) : "");
 }
 
 void UpgradeProxy::FreshBtn()
@@ -312,19 +325,59 @@ void UpgradeProxy::FreshBtn()
     if (m_level == 0) {
         SetShown(btnBuild, true);
         SetShown(btnUpgrade, false);
-        SetLabel(txtBuildCoin, std::to_string(m_needMoney));
+        SetLabel(txtBuildCoin, ShortNumber::Format(m_needMoney));
         const FactoryViewMgr& views = FactoryViewMgr::Instance();
         const int floors = views.GetGetCurrentFloorCount();
         SetShown(imgLock, floors < m_index);
         SetShown(buildFinger, views.isOnTeach() && floors == 0 && m_index == 0);
+        FreshAffordable();
         return;
     }
     SetShown(btnBuild, false);
     SetShown(btnUpgrade, true);
     SetShown(imgLock, false);
     SetShown(buildFinger, false);
-    SetLabel(txtUpgradeCoin, m_level >= MaxLevel() ? "Max" : std::to_string(m_needMoney));
+    ShowUpgradePrice();
     LightStars();
+    FreshAffordable();
+}
+
+void UpgradeProxy::ShowUpgradePrice()
+{
+    const bool top = AtMaxLevel();
+    SetShown(imgUpgradeCoin, !top);
+    SetLabel(txtUpgradeCoin, top ? MAX_TEXT : ShortNumber::Format(m_needMoney));
+    if (txtUpgradeCoin != nullptr) {
+        txtUpgradeCoin->SetAlignment(top ? engine::TextAlignment::MiddleCenter : engine::TextAlignment::MiddleLeft);
+    }
+    if (upgradeCoinRect != nullptr) {
+        // Without its coin the word sits in the middle of the button.
+        upgradeCoinRect->SetAnchoredPosition(top ? engine::Vec2(0.0f, m_upgradeCoinPlace.y) : m_upgradeCoinPlace);
+    }
+}
+
+engine::Button* UpgradeProxy::PriceButton() const
+{
+    engine::Button* button = m_level == 0 ? btnBuild : btnUpgrade;
+    return button != nullptr && button->gameObject().ActiveSelf() ? button : nullptr;
+}
+
+bool UpgradeProxy::Affordable() const { return !AtMaxLevel() && CurrencyMgr::Instance().CanPay(m_needMoney); }
+
+void UpgradeProxy::FreshAffordable()
+{
+    const bool dim = !AtMaxLevel() && !Affordable();
+    const ToolMgr& tools = ToolMgr::Instance();
+    for (engine::Button* button : {btnBuild, btnUpgrade}) {
+        if (auto* face = button != nullptr ? button->gameObject().GetComponent<engine::Image>() : nullptr) {
+            face->SetColor(dim && button == PriceButton() ? tools.HexToColor(dimColor) : m_buttonColor);
+        }
+    }
+    for (engine::Text* price : {txtBuildCoin, txtUpgradeCoin}) {
+        if (price != nullptr) {
+            price->SetColor(dim ? tools.HexToColor(warnColor) : m_priceColor);
+        }
+    }
 }
 
 void UpgradeProxy::LightStars()

@@ -12,6 +12,8 @@
 #include "core/GameTypes.h"
 #include "core/OrderedMap.h"
 #include "engine/Button.h"
+#include "engine/Color.h"
+#include "engine/VectorMath.h"
 
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@ namespace engine {
 class GameObject;
 class Image;
 class Text;
+class UIRect;
 } // namespace engine
 
 class FactoryInfo;
@@ -32,6 +35,11 @@ class UpgradeProxy {
 public:
     static constexpr const char* greyColor = "#808080";
     static constexpr const char* fillColor = "#FFFFFF";
+    /// A price button the coins cannot pay: the button dimmed, its price in warning red.
+    static constexpr const char* dimColor = "#7C7C7C";
+    static constexpr const char* warnColor = "#FF6A5C";
+    /// The upgrade button's text at the highest level (no coin beside it).
+    static constexpr const char* MAX_TEXT = "MAX";
     /// Levels that share one tier of the bar (and one weapon picture).
     static constexpr int TIER_LEVELS = 5;
 
@@ -44,6 +52,11 @@ public:
     /// Binds the row, reads the stored level, collects this line's floor-info rows, redraws.
     void SetData(const RefBuild& row);
     void Fresh();
+    /// Shows whether the coins pay the price of the visible button; called on every coin change.
+    void FreshAffordable();
+    /// The coins pay this line's next step (false at the highest level: nothing to pay).
+    bool Affordable() const;
+    bool AtMaxLevel() const { return m_level >= MaxLevel() && m_level > 0; }
 
     /// Level 0 floor: pays the price and builds the floor.
     void OnBuildClick();
@@ -84,6 +97,10 @@ private:
     bool FreshTxtInfo();
     void FreshNextInfo();
     void FreshBtn();
+    /// The upgrade button's price, or "MAX" without its coin at the highest level.
+    void ShowUpgradePrice();
+    /// The visible price button, or null.
+    engine::Button* PriceButton() const;
     void LightStars();
     void SetFill(float fill);
     /// NeedCoin of this line's floor-info row at `position`; nothing (logged) when absent.
@@ -100,6 +117,12 @@ private:
     engine::Button* btnBuild = nullptr;
     engine::Text* txtUpgradeCoin = nullptr;
     engine::Text* txtBuildCoin = nullptr;
+    engine::GameObject* imgUpgradeCoin = nullptr;
+    engine::UIRect* upgradeCoinRect = nullptr;
+    /// The layout's place and colour of the upgrade price, and the price buttons' colours.
+    engine::Vec2 m_upgradeCoinPlace{0.0f};
+    engine::Color m_priceColor{1.0f};
+    engine::Color m_buttonColor{1.0f};
     engine::Image* imgProgress = nullptr;
     const RefBuild* refBuild = nullptr;
     BuildType m_buildType = BuildType::Sword;

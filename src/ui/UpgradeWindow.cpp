@@ -65,6 +65,7 @@ void UpgradeWindow::InitMsg()
     if (btnClose != nullptr) {
         m_closeListener = btnClose->AddListener([this] { OnCloseClick(); });
     }
+    Send::RegisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &UpgradeWindow::CoinChange));
 }
 
 void UpgradeWindow::ClearMsg()
@@ -77,6 +78,15 @@ void UpgradeWindow::ClearMsg()
     }
     if (btnClose != nullptr) {
         btnClose->RemoveListener(m_closeListener);
+    }
+    Send::UnregisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &UpgradeWindow::CoinChange));
+}
+
+void UpgradeWindow::CoinChange(const Payload& objs)
+{
+    (void)objs;
+    for (const auto& [position, line] : upgradeDic) {
+        line->FreshAffordable();
     }
 }
 

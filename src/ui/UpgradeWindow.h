@@ -9,6 +9,7 @@
 // The window itself stores nothing.
 
 #include "core/OrderedMap.h"
+#include "core/Payload.h"
 #include "engine/Button.h"
 #include "ui/BaseWindowWrapper.h"
 #include "ui/UpgradeProxy.h"
@@ -36,6 +37,8 @@ public:
     void OnBuildingClick();
     void OnEfficiencyClick();
     void OnCloseClick();
+    /// Every line shows again whether the coins pay it.
+    void CoinChange(const Payload& objs);
 
     /// The line at `position` (Building lines first), or null.
     UpgradeProxy* Line(int position) const;

@@ -263,8 +263,12 @@ void WeaponTrayView::DropBack()
     if (engine::Transform* image = HeldImage()) {
         image->SetPosition(startPos);
     }
+    const int id = ListedID(HeldObject());
     isBack = false;
     getWeapon = nullptr;
+    if (id != TrayGrid::NO_WEAPON) {
+        droppedBack.Emit(id);
+    }
 }
 
 bool WeaponTrayView::WeaponUpgradeCheck()

@@ -74,6 +74,8 @@ public:
 
     /// After a merge raised a weapon's level, with its id.
     Signal<int> merged;
+    /// After a held weapon that did not merge is back in its place, with its id.
+    Signal<int> droppedBack;
 
     engine::Vec3 scale{0.8502502f};
     float offsetY = -730.0f;

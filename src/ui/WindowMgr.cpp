@@ -59,6 +59,14 @@ void WindowMgr::CloseWindow(const std::string& winName)
     window->DoClose(true);
 }
 
+bool WindowMgr::ModalOpen() const
+{
+    return std::any_of(openList.begin(), openList.end(), [this](const std::string& name) {
+        auto it = allList.find(name);
+        return it != allList.end() && it->second != nullptr && it->second->windowInfo().windowType == WindowType::Modal;
+    });
+}
+
 void WindowMgr::CloseGroupWindow(int group)
 {
     // Each close removes its name from the live list, so walk a copy.

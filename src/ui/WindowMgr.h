@@ -43,6 +43,9 @@ public:
     MaskItemView* GetMaskView(engine::Transform* winTR);
 
     const std::vector<std::string>& OpenList() const { return openList; }
+    /// Whether an open modal window (a reward, the order board, the upgrade window) lies
+    /// over the main screen.
+    bool ModalOpen() const;
     /// Whether the main screen has the player's input: no other window took it over.
     bool MainScreenInput() const { return m_mainScreenInput; }
     /// A window opening over the main screen takes its input (false); closing gives it back.

@@ -125,11 +125,11 @@ TEST_F(FloorViewTest, SellsWeaponWhenNoOrderWantsIt)
 TEST_F(FloorViewTest, EarningsPopUpShowsShortNumberNearEarnPosForTwoSeconds)
 {
     Build(FloorType::Sword, 1);
-    m_view->ShowEarn(1500);
+    m_view->ShowEarn(15000);
     ASSERT_EQ(m_view->EarnProxyList().size(), 1u);
     FxEarnProxy* pop = m_view->EarnProxyList()[0];
     ASSERT_NE(pop->TxtEarn(), nullptr);
-    EXPECT_EQ(pop->TxtEarn()->GetText(), "+2K");
+    EXPECT_EQ(pop->TxtEarn()->GetText(), "+15.0K");
     EXPECT_EQ(pop->State(), ItemState::InUse);
     const glm::vec3 earnPos = m_go->Find("EarnPos")->GetTransform().Position();
     const glm::vec3 at = pop->transform().Position();

@@ -7,6 +7,8 @@
 #include "scene/TracmcarInfo.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -261,4 +263,38 @@ TEST_F(MinecarFleet, LoadDisplayShowsPiecesPercentAndFill)
     engine::GameObject* text = cart.ItemGO()->Find("capacity/imgBG/txtProgress");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetComponent<engine::TextMesh>()->GetText(), "24%");
+}
+
+TEST_F(MinecarFleet, TheTrainShowsOneLoadLabelForAllItsCarts)
+{
+    TracmcarInfo& fleet = Fleet(15);
+    Run(1);
+    std::vector<Minecar*> active;
+    for (size_t i = 0; i < fleet.MinecarCount(); ++i) {
+        Minecar* car = fleet.GetMinecar(static_cast<int>(i));
+        if (car != nullptr && car->ItemGO()->ActiveSelf()) {
+            active.push_back(car);
+        }
+    }
+    ASSERT_GE(active.size(), 2u) << "a train of several carts";
+    for (Minecar* car : active) {
+        if (car->UI() != nullptr) {
+            car->UI()->SetActive(true);  // as each cart's show animation does
+        }
+    }
+    Run(1);
+    int labels = 0;
+    int total = 0;
+    for (const Minecar* car : active) {
+        labels += car->UI() != nullptr && car->UI()->ActiveSelf() ? 1 : 0;
+        total += car->MaxNum();
+    }
+    EXPECT_EQ(labels, 1) << "not one per cart on top of each other";
+    EXPECT_TRUE(active.front()->UI()->ActiveSelf()) << "on the lead cart";
+    const int pieces = active.back()->MaxNum() / 2;
+    Deliver(*active.back(), pieces);
+    engine::GameObject* text = active.front()->ItemGO()->Find("capacity/imgBG/txtProgress");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetComponent<engine::TextMesh>()->GetText(), std::to_string(pieces * 100 / total) + "%")
+        << "the whole train's load";
 }

@@ -1,8 +1,13 @@
 #include "scene/MoveProxy.h"
 
 #include "core/InstantiateMgr.h"
+#include "core/OrderDemand.h"
+#include "core/Payload.h"
 #include "core/Send.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+
+#include <optional>
 
 #include "support/GameTest.h"
 
@@ -69,6 +74,68 @@ TEST_F(Mover, UnwantedWeaponIsSoldAtTheEndAndNeverRises)
     EXPECT_EQ(tray.sent, 0);
     EXPECT_FALSE(mover->gameObject().ActiveSelf());
 }
+
+class MoverRise : public Mover, public ::testing::WithParamInterface<float> {};
+
+struct HandedWeapon {
+    void OnGetWeapon(const Payload& objs)
+    {
+        type = PayloadReader::Read<FloorType>(objs, 0, "test");
+        level = PayloadReader::Read<int>(objs, 1, "test");
+        at = engine::Engine::Instance().GetTime().GameTime();
+        ++sent;
+    }
+    std::optional<FloorType> type;
+    std::optional<int> level;
+    double at = 0.0;
+    int sent = 0;
+};
+
+TEST_P(MoverRise, AWantedWeaponRisesAndIsHandedOverOrSoldAtTheTopWhenItsOrderWentMeanwhile)
+{
+    struct Case {
+        const char* name;
+        bool orderLastsTheRise;
+    };
+    const float dt = GetParam();
+    for (const Case& c : {Case{"order kept", true}, Case{"order gone during the rise", false}}) {
+        SCOPED_TRACE(c.name);
+        bool wanted = true;
+        OrderDemand::Install([&wanted](FloorType type) { return wanted && type == FloorType::Shield; });
+        HandedWeapon tray;
+        Send::RegisterMsg(SendType::GetWeapon, BroadcastCallBack::Bind(&tray, &HandedWeapon::OnGetWeapon));
+        MoveProxy* mover = Cargo({0, 0, 0.4f});
+        // The end-of-belt check: runs on arrival, and again at the top to sell the weapon.
+        int checks = 0;
+        mover->MoveInit(MoveDir::Down, {0, 0, 0}, [&checks] { ++checks; }, false, 2.0f);
+        mover->floorType = FloorType::Shield;
+        mover->level = 12;
+        mover->isMoveUp = false;
+        Run(1, dt);
+        ASSERT_TRUE(mover->isMoveUp) << "wanted at the belt end: it rises";
+        EXPECT_EQ(checks, 1);
+        const double riseStart = Eng().GetTime().GameTime();
+        RunSeconds(0.4f, dt);
+        EXPECT_TRUE(mover->isMoveUp) << "still rising";
+        EXPECT_GT(mover->transform().Position().y, 0.5f);
+        wanted = c.orderLastsTheRise;
+        RunSeconds(0.6f, dt);
+        EXPECT_FALSE(mover->gameObject().ActiveSelf()) << "back in the pool at the top";
+        if (c.orderLastsTheRise) {
+            EXPECT_EQ(tray.sent, 1);
+            EXPECT_EQ(tray.type, FloorType::Shield);
+            EXPECT_EQ(tray.level, MoveProxy::WeaponLevel(12)) << "the weapon level, not the floor level";
+            EXPECT_NEAR(tray.at - riseStart, 0.75, 2.0 * dt) << "1.5 units at 2 a second";
+            EXPECT_EQ(checks, 1);
+        } else {
+            EXPECT_EQ(tray.sent, 0);
+            EXPECT_EQ(checks, 2) << "sold at the top instead";
+        }
+        Send::UnregisterMsg(SendType::GetWeapon, BroadcastCallBack::Bind(&tray, &HandedWeapon::OnGetWeapon));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, MoverRise, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));
 
 TEST(MoverLevels, WeaponLevelFromFloorLevel)
 {

@@ -203,26 +203,24 @@ TEST_F(BattleWindowTest, TwoGainsRunSideBySide)
     EXPECT_FLOAT_EQ(PlayerProgress::Instance().Exp(), 50.0f);
 }
 
-TEST_F(BattleWindowTest, CoinCounterShowsTheFloatTextOnOpeningAndTheWholePartAfterAChange)
+TEST_F(BattleWindowTest, CoinCounterShowsTheShortFormOnOpeningAndAfterEveryChange)
 {
     RefDataMgr::Instance().LoadGeneric(RefUnits::cacheMap);
     ToolMgr::Instance().SetUnitSuffixes(RefUnits::Suffixes());
-    CurrencyMgr::Instance().SetCoin(12.5);
+    CurrencyMgr::Instance().SetCoin(1234.56);
     Open();
-    EXPECT_EQ(MoneyText(), "12.5");
+    EXPECT_EQ(MoneyText(), "1234") << "a stored fraction never shows";
+    EXPECT_EQ(LocalSave::GetString("Coin", ""), "1234.56") << "the saved text keeps its exact form";
     struct Case {
         double coins;
         const char* shown;
     };
-    // The true total up to ten digits; longer counts shortened with the units table.
     const Case cases[] = {{99.9, "99"},
-                          {-3.7, "-3"},
-                          {2147483647.0, "2147483647"},
-                          {2147483648.0, "2147483648"},
-                          {9999999999.9, "9999999999"},
-                          {98765432119.0, "98765432K"},
-                          {1.0e12, "1000000000K"},
-                          {-98765432119.0, "-98765432K"},
+                          {9999.0, "9999"},
+                          {10000.0, "10.0K"},
+                          {1234567.0, "1.23M"},
+                          {9876543210.0, "9.87B"},
+                          {123456789012.0, "123B"},
                           {250.0, "250"}};
     for (const Case& c : cases) {
         CurrencyMgr::Instance().SetCoin(c.coins);
@@ -230,14 +228,16 @@ TEST_F(BattleWindowTest, CoinCounterShowsTheFloatTextOnOpeningAndTheWholePartAft
     }
     CurrencyMgr::Instance().SetCoin(98765432119.0);
     Open();
-    EXPECT_EQ(MoneyText(), "98765432K") << "on opening too";
+    EXPECT_EQ(MoneyText(), "98.7B") << "on opening too";
 }
 
-TEST_F(BattleWindowTest, CoinCounterOnOpeningWritesALargeWholeTotalAsDigits)
+TEST_F(BattleWindowTest, CoinCounterOnOpeningShortensALargeWholeTotal)
 {
+    RefDataMgr::Instance().LoadGeneric(RefUnits::cacheMap);
+    ToolMgr::Instance().SetUnitSuffixes(RefUnits::Suffixes());
     CurrencyMgr::Instance().SetCoin(100000.0);
     Open();
-    EXPECT_EQ(MoneyText(), "100000");
+    EXPECT_EQ(MoneyText(), "100K");
 }
 
 TEST_F(BattleWindowTest, CoinCounterKeepsATenDigitCountOnOneLineInItsPill)

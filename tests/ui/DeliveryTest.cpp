@@ -1,6 +1,7 @@
 #include "ui/BattleWindow.h"
 
 #include "core/Send.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/UIRect.h"
 #include "factory/CurrencyMgr.h"
@@ -10,7 +11,9 @@
 #include "model/PlayerProgress.h"
 #include "model/Tray.h"
 #include "support/WeaponRef.h"
+#include "ui/GetWindow.h"
 #include "ui/OrderFixture.h"
+#include "ui/WindowMgr.h"
 
 #include <algorithm>
 #include <string>
@@ -78,6 +81,54 @@ TEST_P(Delivery, AnOrderTakesOnlyWeaponsOneLevelBelowItAndWaitingOnesGoAtTheNext
     EXPECT_EQ(Slot(0).addOrderState, AddOrderState::CanUse);
     EXPECT_EQ(InTray(FloorType::Sword, 0), 0) << "no slot wants swords any more: the rest are sold";
     EXPECT_EQ(InTray(FloorType::Axe, 1), 1);
+}
+
+TEST_P(Delivery, AHeldWeaponAnOrderWantsIsOfferedAgainWhenLetGo)
+{
+    Main().OnUPClick();
+    RunSeconds(1.0f, Dt());
+    Arrive(FloorType::Sword, 1);
+    RunSeconds(2.0f, Dt());
+    const WeaponInfo held = Tray::Instance().Weapons().front();
+    Accept(0, "101,2,16,190");
+    engine::Input& input = Eng().GetInput();
+    input.PointerDownAt(Main().TrayView().Object(held.id)->GetComponent<engine::UIRect>()->ScreenCenter());
+    Eng().Tick(Dt());
+    ASSERT_NE(Main().HeldWeapon(), nullptr);
+    const engine::Vec2 empty(270.0f, 20.0f);
+    input.PointerMoveTo(empty);
+    Eng().Tick(Dt());
+    Arrive(FloorType::Sword, 1);
+    EXPECT_EQ(Slot(0).WeaponNum, 1) << "the arrival goes; the held one is skipped";
+    input.PointerUpAt(empty);
+    Eng().Tick(Dt());
+    EXPECT_EQ(Main().HeldWeapon(), nullptr);
+    EXPECT_EQ(Slot(0).WeaponNum, 2) << "let go, it is offered to the slot at once";
+    RunSeconds(DELIVERY_TIME, Dt());
+    EXPECT_EQ(Tray::Instance().Find(held.id), nullptr) << "it flew to the order";
+}
+
+TEST_P(Delivery, PaidCoinsFlyToTheCounterOnceTheRewardIsCollectedAndCountUp)
+{
+    CurrencyMgr::Instance().SetCoin(10.0);
+    Accept(0, "200,1,22,36");
+    Arrive(FloorType::Axe, 1);
+    RunSeconds(DELIVERY_TIME, Dt());
+    ASSERT_NE(GetWindow::Instance(), nullptr);
+    ASSERT_TRUE(GetWindow::Instance()->hasOpen) << "the reward window is up";
+    EXPECT_EQ(CurrencyMgr::Instance().Coin(), 46.0) << "the stored total does not wait";
+    EXPECT_EQ(Main().Coins().Shown(), 10.0) << "the counter waits behind the reward window";
+    EXPECT_FALSE(Main().Flight().Flying());
+    WindowMgr::Instance().CloseWindow<GetWindow>();
+    RunSeconds(0.2f, Dt());
+    EXPECT_TRUE(Main().Flight().Flying());
+    EXPECT_EQ(Main().Coins().Shown(), 10.0) << "in flight";
+    RunSeconds(0.5f, Dt());
+    EXPECT_GT(Main().Coins().Shown(), 10.0) << "counting up";
+    EXPECT_LT(Main().Coins().Shown(), 46.0);
+    RunSeconds(0.6f, Dt());
+    EXPECT_EQ(Main().Coins().Shown(), 46.0);
+    EXPECT_FALSE(Main().Flight().Flying());
 }
 
 TEST_P(Delivery, LeftoversAreSoldATenthOfASecondApartWhenNoOtherSlotWantsTheType)

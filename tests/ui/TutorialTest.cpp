@@ -104,6 +104,25 @@ TEST_F(Tutorial, OpeningShowsTheHintOfTheNextStepOnly)
     }
 }
 
+TEST_F(Tutorial, AGameReopenedAfterThePanelStepResumesAtTheDragHint)
+{
+    LocalSave::SetString("OrderId_0", "100,1,20,33");
+    StartGame({.level = 1, .swordFloor = 1, .teach = true});
+    EXPECT_FALSE(LocalSave::GetBool(BattleWindow::TEACH_PANEL, false));
+    Main().OnUPClick();
+    EXPECT_TRUE(LocalSave::GetBool(BattleWindow::TEACH_PANEL, false)) << "the panel step is stored";
+
+    ResetGame();
+    LocalSave::SetString("OrderId_0", "100,1,20,33");
+    LocalSave::SetBool(BattleWindow::TEACH_PANEL, true);
+    StartGame({.level = 1, .swordFloor = 1, .teach = true});
+    EXPECT_EQ(Shown(), std::vector<std::string>{}) << "no panel finger: that step is done";
+    EXPECT_TRUE(Main().isUP) << "the panel comes up again";
+    RunSeconds(2.5f);
+    EXPECT_EQ(Tray::Instance().Weapons().size(), 2u) << "two free swords, the tray is not stored";
+    EXPECT_EQ(Shown(), std::vector<std::string>{"drag"});
+}
+
 TEST_F(Tutorial, TheFirstFloorBuiltClosesTheUpgradeWindowAndPointsAtSlotZero)
 {
     StartGame({.level = 1, .swordFloor = 0, .teach = true});

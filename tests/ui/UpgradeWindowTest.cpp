@@ -5,6 +5,7 @@
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
 #include "core/Send.h"
+#include "core/ShortNumber.h"
 #include "core/ToolMgr.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -305,6 +306,57 @@ TEST_F(UpgradeWindowTest, ProductionBuildingPricesComeFromTheirOwnFloorLevelRows
     EXPECT_EQ(TextOf(Minecar, "txtEff"), std::to_string(FactoryViewMgr::Instance().GetMinecarNum()));
 }
 
+TEST_F(UpgradeWindowTest, PriceButtonsShowAtOnceWhatTheCoinsCanPay)
+{
+    StartGame({{"Floor_Sword", 1}}, 33.0);
+    UpgradeWindow& window = OpenFromMainScreen();
+    const ToolMgr& tools = ToolMgr::Instance();
+    const engine::Color dim = tools.HexToColor(UpgradeProxy::dimColor);
+    const engine::Color warn = tools.HexToColor(UpgradeProxy::warnColor);
+    struct Case {
+        Line line;
+        const char* button;
+        int price;
+    };
+    const Case cases[] = {{Sword, "btnUpgrade", FloorInfoPrice(BuildType::Sword, 1)},
+                          {Axe, "btnBuild", FloorInfoPrice(BuildType::Axe, 0)},
+                          {Mine, "btnUpgrade", FloorLevelPrice(UpgradeProxy::TIER_LEVELS)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_GT(c.price, 33) << "a price 33 coins cannot pay";
+        const UpgradeProxy& line = *window.Line(c.line);
+        auto face = [&] { return Part(c.line, c.button).GetComponent<engine::Image>()->GetColor(); };
+        auto priceColor = [&] {
+            return Part(c.line, std::string(c.button) + "/txtCoin").GetComponent<engine::Text>()->GetColor();
+        };
+        CurrencyMgr::Instance().SetCoin(33.0);
+        EXPECT_FALSE(line.Affordable());
+        EXPECT_EQ(face(), dim);
+        EXPECT_EQ(priceColor(), warn);
+        CurrencyMgr::Instance().SetCoin(c.price);  // no frame in between: the coin change itself
+        EXPECT_TRUE(line.Affordable());
+        EXPECT_NE(face(), dim);
+        EXPECT_NE(priceColor(), warn);
+        CurrencyMgr::Instance().SetCoin(c.price - 1.0);
+        EXPECT_EQ(face(), dim) << "one coin short";
+    }
+    CurrencyMgr::Instance().SetCoin(33.0);
+    Tap(Sword, "btnUpgrade");
+    EXPECT_EQ(TipText(), "Not Much Money") << "a tap on what cannot be paid still says so";
+}
+
+TEST_F(UpgradeWindowTest, TopLevelShowsMaxWithoutACoinAndUndimmed)
+{
+    StartGame({{"Floor_Sword", 20}}, 0.0);
+    UpgradeWindow& window = OpenFromMainScreen();
+    EXPECT_EQ(TextOf(Sword, "btnUpgrade/txtCoin"), "MAX");
+    EXPECT_FALSE(Shown(Sword, "btnUpgrade/imgCoin"));
+    EXPECT_FALSE(window.Line(Sword)->Affordable()) << "nothing to pay";
+    EXPECT_NE(Part(Sword, "btnUpgrade").GetComponent<engine::Image>()->GetColor(),
+              ToolMgr::Instance().HexToColor(UpgradeProxy::dimColor));
+    EXPECT_TRUE(Shown(Axe, "btnBuild/imgCoin")) << "a price keeps its coin";
+}
+
 TEST_F(UpgradeWindowTest, TierBarAndStarsFollowTheLevel)
 {
     struct Case {
@@ -314,8 +366,8 @@ TEST_F(UpgradeWindowTest, TierBarAndStarsFollowTheLevel)
         const char* price;  // nullptr: the next step's price
     };
     const Case cases[] = {
-        {1, 0, 0.2f, nullptr}, {5, 1, 0.0f, nullptr}, {13, 2, 0.6f, nullptr}, {19, 3, 0.8f, nullptr}, {20, 4, 1.0f, "Max"},
-        {25, 4, 1.0f, "Max"},  // a stored level past the table shows the level played, 20
+        {1, 0, 0.2f, nullptr}, {5, 1, 0.0f, nullptr}, {13, 2, 0.6f, nullptr}, {19, 3, 0.8f, nullptr}, {20, 4, 1.0f, "MAX"},
+        {25, 4, 1.0f, "MAX"},  // a stored level past the table shows the level played, 20
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -332,7 +384,7 @@ TEST_F(UpgradeWindowTest, TierBarAndStarsFollowTheLevel)
             EXPECT_EQ(line.starList()[i]->GetColor(), i < c.lit ? lit : grey) << "star " << i;
         }
         EXPECT_FLOAT_EQ(Part(Sword, "LV/imgProgress").GetComponent<engine::Image>()->FillAmount(), c.fill);
-        const std::string price = c.price ? c.price : std::to_string(FloorInfoPrice(BuildType::Sword, c.level));
+        const std::string price = c.price ? c.price : ShortNumber::Format(FloorInfoPrice(BuildType::Sword, c.level));
         EXPECT_EQ(TextOf(Sword, "btnUpgrade/txtCoin"), price);
         EXPECT_EQ(TextOf(Sword, "LV"), "Level " + std::to_string(std::min(c.level, 20)));
         const RefFloorLevel* next = FactoryMgr::Instance().GetCurrentFactoryInfo()->FloorLevelDic().Find(c.level + 1);

@@ -1,0 +1,77 @@
+#include "core/ShortNumber.h"
+
+#include "core/ToolMgr.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+/// Whole numbers below this are exact in a double; above it only the first 15 digits
+/// mean anything (1e33 is stored as 999999999999999946...).
+constexpr double EXACT_LIMIT = 1e15;
+constexpr int MEANINGFUL_DIGITS = 15;
+
+/// The decimal digits of the whole part of a finite, non-negative value: exact below
+/// EXACT_LIMIT, beyond it the value rounded to its meaningful digits, padded with zeros.
+std::string WholeDigits(double value)
+{
+    // A double's whole part has at most 309 digits.
+    std::array<char, 320> text{};
+    char* first = text.data();
+    if (value < EXACT_LIMIT) {
+        auto [end, error] = std::to_chars(first, first + text.size(), std::trunc(value), std::chars_format::fixed, 0);
+        return error == std::errc() ? std::string(first, end) : "0";
+    }
+    // "d.dddddddddddddde+XX": the meaningful digits and the power of ten of the first.
+    auto [end, error] = std::to_chars(first, first + text.size(), value, std::chars_format::scientific,
+                                      MEANINGFUL_DIGITS - 1);
+    const std::string scientific(first, error == std::errc() ? end : first);
+    const size_t exponentAt = scientific.find('e');
+    if (exponentAt == std::string::npos) {
+        return "0";
+    }
+    std::string digits = scientific.substr(0, 1) + scientific.substr(2, exponentAt - 2);
+    const size_t length = static_cast<size_t>(std::stoi(scientific.substr(exponentAt + 1))) + 1;
+    digits.resize(length, '0');
+    return digits;
+}
+
+/// Shortens the digits of a count of at least PLAIN_LIMIT: cut to FIGURES significant
+/// figures by groups of three, the largest unit with a suffix first.
+std::string Shorten(const std::string& digits)
+{
+    const ToolMgr& tools = ToolMgr::Instance();
+    const int length = static_cast<int>(digits.size());
+    int units = (length - 1) / 3;
+    if (units > tools.UnitCount()) {
+        units = tools.UnitCount();
+    }
+    const int whole = length - 3 * units;
+    if (whole >= ShortNumber::FIGURES || units == 0) {
+        return digits.substr(0, static_cast<size_t>(whole)) + tools.GetUnit(units);
+    }
+    return digits.substr(0, static_cast<size_t>(whole)) + "." +
+        digits.substr(static_cast<size_t>(whole), static_cast<size_t>(ShortNumber::FIGURES - whole)) +
+        tools.GetUnit(units);
+}
+
+} // namespace
+
+std::string ShortNumber::Format(double value)
+{
+    if (std::isnan(value)) {
+        return "0";
+    }
+    if (std::isinf(value)) {
+        return value > 0.0 ? "inf" : "-inf";
+    }
+    if (value < 0.0) {
+        const std::string magnitude = Format(-value);
+        return magnitude == "0" ? magnitude : "-" + magnitude;
+    }
+    const std::string digits = WholeDigits(value);
+    return value < PLAIN_LIMIT ? digits : Shorten(digits);
+}

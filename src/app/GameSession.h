@@ -35,6 +35,10 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
+    /// Game seconds that what the factory earns by itself may wait to be saved.
+    static constexpr double IDLE_SAVE_SECONDS = 1.0;
+
+    /// One frame; a screen that lost the player (focus, minimised) saves what waited.
     void Tick(float deltaTime);
     /// Writes the changes the store could not write during the run; false when progress
     /// remains unsaved.
@@ -46,4 +50,5 @@ public:
 
 private:
     AdsManager* m_ads = nullptr;
+    bool m_focused = true;
 };

@@ -1,6 +1,8 @@
 #include "app/WebSaveSync.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 
 #include <string>
 #include <utility>
@@ -115,6 +117,8 @@ EMSCRIPTEN_KEEPALIVE int forgeyard_save_copy_busy()
 /// Called by the page on `visibilitychange` to hidden and on `pagehide`.
 EMSCRIPTEN_KEEPALIVE void forgeyard_save_flush()
 {
+    // The page may not come back: what waits for its game second is saved before the copy.
+    engine::Engine::Instance().Preferences().WriteUnsaved();
     if (g_browserSync != nullptr) {
         g_browserSync->Flush();
     }

@@ -86,3 +86,12 @@ bool SaveKeys::IsSlotIndex(std::string_view text)
     }
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+
+bool SaveKeys::IsIdleIncome(std::string_view key)
+{
+    if (key == COIN || key == MELTING_NUM) {
+        return true;
+    }
+    const std::optional<PreferenceKind> kind = KindOf(key);
+    return kind == PreferenceKind::Int && key.ends_with(GET_NUM);
+}

@@ -80,7 +80,10 @@ void EventTranslator::ApplyFocus(unsigned char windowEvent)
     default:
         return;
     }
-    engine::Engine::Instance().GetAudio().SetFocused(m_inputFocus && m_shown);
+    // The player left the window: the sound fades, and the game saves what waits.
+    engine::Engine& eng = engine::Engine::Instance();
+    eng.GetAudio().SetFocused(m_inputFocus && m_shown);
+    eng.GetScreen().SetFocused(m_inputFocus && m_shown);
 }
 
 bool EventTranslator::IsInput(const SDL_Event& event)

@@ -1,9 +1,9 @@
 #pragma once
 // Turns SDL window events into the engine's input and screen size: the left mouse
 // button and the first finger on a touch screen are the primary pointer (window pixels),
-// key presses become key-downs by key name, a resize sets the screen size, and the sound
-// fades out while the window has lost the focus or is minimised (in the browser: the page
-// is hidden).
+// key presses become key-downs by key name, a resize sets the screen size, and while the
+// window has lost the focus or is minimised (in the browser: the page is hidden) the sound
+// fades out and the screen counts as unfocused (the game saves what waits).
 // Window coordinates are multiplied by the pixel scale: where the drawing surface has more
 // pixels than the window has points (a browser canvas at devicePixelRatio 3), mouse positions
 // and window sizes come in points while the screen counts pixels.

@@ -2,6 +2,7 @@
 
 #include "core/CoDelegator.h"
 #include "core/LocalAssetMgr.h"
+#include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/Util.h"
 #include "engine/Animator.h"
@@ -145,6 +146,8 @@ engine::Routine AddOrderProxy::PlayFXDelay(int coin, int serial)
 {
     co_await engine::Wait(FINISH_DELAY);
     CurrencyMgr::Instance().Add(coin);
+    // An order's coins are the player's, not idle income: saved with this frame.
+    LocalSave::SaveAtFrameEnd();
     Send::SendMsg(SendType::PlayFX, {std::string("Coin"), Position()});
     // A new order taken within the delay keeps its own look.
     if (serial == OrderSerial()) {

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, EventTranslatorScaleTest,
 
 class EventTranslatorFocusTest : public EngineTest {};
 
-TEST_F(EventTranslatorFocusTest, TheSoundIsInFrontOnlyWhileTheWindowHasTheFocusAndIsShown)
+TEST_F(EventTranslatorFocusTest, TheSoundAndTheScreenAreInFrontOnlyWhileTheWindowHasTheFocusAndIsShown)
 {
     struct Step {
         Uint8 windowEvent;
@@ -107,6 +107,7 @@ TEST_F(EventTranslatorFocusTest, TheSoundIsInFrontOnlyWhileTheWindowHasTheFocusA
     for (const Step& step : steps) {
         EXPECT_TRUE(events.Apply(Window(step.windowEvent)));
         EXPECT_EQ(Eng().GetAudio().Focused(), step.focused) << "after window event " << int{step.windowEvent};
+        EXPECT_EQ(Eng().GetScreen().Focused(), step.focused) << "after window event " << int{step.windowEvent};
     }
 }
 

@@ -266,6 +266,7 @@ def battle_window():
         node("imgCoin%d" % k, rect((72, 72)), image("coin", raycast=False), active=False) for k in range(8)])
     root = node("Root", rect(stretch=True), children=[top, level, money, order_panel(), upgrade, synthesis, flight])
     info = window_info(windowType="Normal", openAnimType="None", closeAnimType="None", group=1)
+    root["children"].append(setting_button())
     return window("BattleWindow", info, [root])
 
 
@@ -321,17 +322,43 @@ def main_window():
     return window("MainWindow", info, [node("Root", rect(stretch=True))])
 
 
+# Rows of the settings window, top to bottom: node name, caption, the line under it.
+SETTING_ROWS = [("Sound", "Sound", ""), ("Music", "Music", ""), ("Vibration", "Vibration", "On phones"),
+                ("BatterySaver", "Battery saver", "Fewer frames while idle")]
+
+
+def setting_switch():
+    """A switch the code sets: a white track it tints, the knob and the state it moves."""
+    return node("btnSwitch", rect((160, 80), (270, 0)), image("switch_track"), {"type": "Button"}, children=[
+        node("imgKnob", rect((72, 72), (40, 0)), image("switch_knob", raycast=False)),
+        label("txtState", "ON", 28, (-24, 0), (80, 44), WHITE, fit=True)])
+
+
+def setting_row(index, name, caption, hint):
+    children = [label("txtName", caption, 46, (-110, 12 if hint else 0), (460, 64), BROWN, align="MiddleLeft")]
+    if hint:
+        children.append(label("txtHint", hint, 28, (-110, -34), (460, 40), "#8A6A3A", align="MiddleLeft"))
+    children.append(setting_switch())
+    return node(name, rect((720, 120), (0, 170 - 130 * index)), children=children)
+
+
 def setting_window():
-    background = node("background", rect((820, 560), (0, 40)), image("popup"), children=[
-        node("ribbon", rect((700, 140), (0, 250)), image("ribbon", raycast=False), children=[
+    background = node("background", rect((820, 760), (0, 40)), image("popup"), children=[
+        node("ribbon", rect((700, 140), (0, 350)), image("ribbon", raycast=False), children=[
             label("txtTitle", "SETTINGS", 56, (0, 6), (640, 90))]),
-        label("txtInfo", "Nothing to set yet.", 44, (0, 30), (700, 80), BROWN),
-        label("txtHint", "Tap outside to close", 36, (0, -150), (700, 60), "#8A6A3A"),
+        *[setting_row(i, *row) for i, row in enumerate(SETTING_ROWS)],
+        node("btnClose", rect((110, 110), (380, 350)), image("btn_close"), {"type": "Button"}),
     ])
     root = node("Root", rect(stretch=True), children=[background])
     info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
                        mask=True, closeOnEmpty=True, group=2)
     return window("SettingWindow", info, [root])
+
+
+def setting_button():
+    """The main screen's gear, under the top bar on the left (the upgrade button's mirror)."""
+    return node("btnSetting", rect((120, 120), (40, -250), TOP_LEFT, (0.0, 0.5)), image("btn_setting"),
+                {"type": "Button"})
 
 
 # ---------------------------------------------------------------- order board

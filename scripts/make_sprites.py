@@ -205,6 +205,13 @@ def icon_up(c, m):
                     (m * 0.82, m * 1.5), (m * 0.82, m * 0.98), (m * 0.5, m * 0.98)]), (1, 1, 1))
 
 
+def icon_gear(c, m):
+    teeth = [capsule(m + math.cos(a) * m * 0.3, m + math.sin(a) * m * 0.3,
+                     m + math.cos(a) * m * 0.5, m + math.sin(a) * m * 0.5, m * 0.11)
+             for a in (k * math.pi / 4 for k in range(8))]
+    c.draw(cut(union(circle(m, m, m * 0.38), *teeth), circle(m, m, m * 0.15)), (1, 1, 1))
+
+
 def hud(path_dir):
     # Top strip behind level, experience and coins.
     c = Canvas(270, 60)
@@ -322,6 +329,22 @@ def buttons(d):
     c.draw(capsule(64, 86, 64, 100, 3), hexc("#b0b6c4"))
     c.draw(capsule(78, 88, 78, 102, 3), hexc("#b0b6c4"))
     c.save(os.path.join(d, "finger.png"))
+
+
+def settings_parts(d):
+    """The settings gear and a switch: a white track (the code tints it) and its knob."""
+    round_button(120, hexc("#7aa8ff"), hexc("#2f5fc8"), icon_gear, os.path.join(d, "btn_setting.png"))
+    c = Canvas(160, 80)
+    c.draw(rrect(80, 42, 78, 36, 36), (0, 0, 0), alpha=0.3)
+    c.draw(rrect(80, 40, 78, 36, 36), OUTLINE)
+    c.draw(rrect(80, 40, 74, 32, 32), (1, 1, 1))
+    c.draw(rrect(80, 28, 60, 10, 10), (1, 1, 1), alpha=0.3)
+    c.save(os.path.join(d, "switch_track.png"))
+    c = Canvas(72, 72)
+    c.draw(circle(36, 39, 32), (0, 0, 0), alpha=0.3)
+    c.draw(circle(36, 36, 33), OUTLINE)
+    c.draw(circle(36, 36, 30), vgrad((1, 1, 1), hexc("#d8dce6"), 6, 66))
+    c.save(os.path.join(d, "switch_knob.png"))
 
 
 # ---------------------------------------------------------------- weapons
@@ -517,6 +540,7 @@ def main():
     hud(ROOT)
     panels(ROOT)
     buttons(ROOT)
+    settings_parts(ROOT)
     weapons(ROOT)
     buyers(ROOT)
     upgrade_parts(ROOT)

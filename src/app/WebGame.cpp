@@ -20,11 +20,24 @@ EM_JS(void, AnnounceLineOnPage, (const char* line), {
     }
 });
 
+// A short pulse where the browser and the device can vibrate; nothing elsewhere.
+EM_JS(void, VibrateOnPage, (int milliseconds), {
+    if (typeof navigator.vibrate === "function") {
+        navigator.vibrate(milliseconds);
+    }
+});
+
 namespace {
 
 WebGame* g_running = nullptr;
 
 void AnnounceOnPage(const std::string& line) { AnnounceLineOnPage(line.c_str()); }
+
+/// The page's vibration for the game's touch feedback.
+class PageVibrator : public Vibrator {
+public:
+    void Vibrate(int milliseconds) override { VibrateOnPage(milliseconds); }
+};
 
 } // namespace
 
@@ -62,6 +75,8 @@ int WebGame::Open()
     }
     m_loop.emplace(*m_session, m_frontEnd.get(), nullptr, GameLoop::Settings{});
     m_announcer = std::make_unique<WebAnnouncer>(&AnnounceOnPage);
+    m_vibrator = std::make_unique<PageVibrator>();
+    m_feedback = std::make_unique<TouchFeedback>(*m_vibrator);
     return 0;
 }
 

@@ -13,13 +13,16 @@
 // The page can pause the game (a phone held sideways) and stop it for good: when another tab
 // takes the game over or the page reloads into a new build, with the save written and copied
 // first; when another tab took the save by force, without writing anything more. Each frame
-// hands the game's news to the page's live region (WebAnnouncer).
+// hands the game's news to the page's live region (WebAnnouncer); a merge, an order paid and
+// a floor built vibrate the device where it can (TouchFeedback).
 
 #include "app/FrontEnd.h"
 #include "app/GameLoop.h"
 #include "app/GameSession.h"
 #include "app/WebAnnouncer.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "game/TouchFeedback.h"
+#include "game/Vibrator.h"
 
 #include <memory>
 #include <optional>
@@ -54,6 +57,9 @@ private:
     std::unique_ptr<GameSession> m_session;
     std::optional<GameLoop> m_loop;
     std::unique_ptr<WebAnnouncer> m_announcer;
+    std::unique_ptr<Vibrator> m_vibrator;
+    /// Declared after the vibrator it pulses, so it goes first.
+    std::unique_ptr<TouchFeedback> m_feedback;
     /// The session's store (the engine owns it as long as the session lives).
     engine::SqlitePreferenceStore* m_store = nullptr;
 };

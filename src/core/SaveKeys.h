@@ -25,11 +25,11 @@ public:
     static constexpr const char* LEVEL = "Level";                         ///< int (player's progress)
     static constexpr const char* EXP = "EXP";                             ///< float (player's progress)
     static constexpr const char* GET_MOST = "GetMost";                    ///< int 0/1 (order book)
-    static constexpr const char* SOUND_ON = "SoundOn";                    ///< int 0/1 (sound manager)
-    static constexpr const char* MUSIC_ON = "MusicOn";                    ///< int 0/1 (sound manager)
-    static constexpr const char* VIBRATION_ON = "VibrationOn";            ///< int 0/1 (sound manager)
-    /// int 0/1: the window's battery saver (read by the window front end below the game,
-    /// which spells the key itself).
+    static constexpr const char* SOUND_ON = "SoundOn";                    ///< int 0/1 (player's settings)
+    static constexpr const char* MUSIC_ON = "MusicOn";                    ///< int 0/1 (player's settings)
+    static constexpr const char* VIBRATION_ON = "VibrationOn";            ///< int 0/1 (player's settings)
+    /// int 0/1: the window's battery saver (player's settings; read by the window front end
+    /// below the game, which spells the key itself).
     static constexpr const char* BATTERY_SAVER = "BatterySaver";
     static constexpr const char* TEACH_PANEL = "TeachPanel";              ///< int 0/1 (main screen, tutorial)
 

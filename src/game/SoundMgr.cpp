@@ -1,6 +1,5 @@
 #include "game/SoundMgr.h"
 
-#include "core/LocalSave.h"
 #include "core/Send.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
@@ -12,6 +11,7 @@
 #include "factory/FactoryMgr.h"
 #include "factory/FloorInfo.h"
 #include "model/PlayerProgress.h"
+#include "model/PlayerSettings.h"
 #include "model/Tray.h"
 #include "scene/FactoryView.h"
 #include "scene/FactoryViewMgr.h"
@@ -108,6 +108,7 @@ void SoundMgr::InitMsg()
     m_levelUp = PlayerProgress::Instance().levelUp.Connect([this](int) { Play(GameSound::LevelUp); });
     m_merged = Tray::Instance().merged.Connect([this](int) { Play(GameSound::Merge); });
     m_refused = CurrencyMgr::Instance().spendRefused.Connect([this](double) { Play(GameSound::CannotPay); });
+    m_switched = PlayerSettings::Instance().changed.Connect([this](PlayerSwitch which, bool on) { Apply(which, on); });
 }
 
 void SoundMgr::ClearMsg()
@@ -121,6 +122,7 @@ void SoundMgr::ClearMsg()
     PlayerProgress::Instance().levelUp.Disconnect(m_levelUp);
     Tray::Instance().merged.Disconnect(m_merged);
     CurrencyMgr::Instance().spendRefused.Disconnect(m_refused);
+    PlayerSettings::Instance().changed.Disconnect(m_switched);
 }
 
 void SoundMgr::Update()
@@ -143,29 +145,35 @@ void SoundMgr::Play(GameSound sound)
 
 void SoundMgr::ReadSwitches()
 {
-    m_soundOn = LocalSave::GetBool(SOUND_ON, true);
-    m_musicOn = LocalSave::GetBool(MUSIC_ON, true);
-    m_vibrationOn = LocalSave::GetBool(VIBRATION_ON, true);
+    const PlayerSettings& settings = PlayerSettings::Instance();
+    m_soundOn = settings.IsOn(PlayerSwitch::Sound);
+    m_musicOn = settings.IsOn(PlayerSwitch::Music);
+    m_vibrationOn = settings.IsOn(PlayerSwitch::Vibration);
 }
 
-void SoundMgr::SetSoundOn(bool on)
-{
-    m_soundOn = on;
-    LocalSave::SetBool(SOUND_ON, on);
-    UpdateAmbience();
-}
+void SoundMgr::SetSoundOn(bool on) { PlayerSettings::Instance().Set(PlayerSwitch::Sound, on); }
 
-void SoundMgr::SetMusicOn(bool on)
-{
-    m_musicOn = on;
-    LocalSave::SetBool(MUSIC_ON, on);
-    ApplyMusic();
-}
+void SoundMgr::SetMusicOn(bool on) { PlayerSettings::Instance().Set(PlayerSwitch::Music, on); }
 
-void SoundMgr::SetVibrationOn(bool on)
+void SoundMgr::SetVibrationOn(bool on) { PlayerSettings::Instance().Set(PlayerSwitch::Vibration, on); }
+
+void SoundMgr::Apply(PlayerSwitch which, bool on)
 {
-    m_vibrationOn = on;
-    LocalSave::SetBool(VIBRATION_ON, on);
+    switch (which) {
+    case PlayerSwitch::Sound:
+        m_soundOn = on;
+        UpdateAmbience();
+        return;
+    case PlayerSwitch::Music:
+        m_musicOn = on;
+        ApplyMusic();
+        return;
+    case PlayerSwitch::Vibration:
+        m_vibrationOn = on;
+        return;
+    case PlayerSwitch::BatterySaver:
+        return;
+    }
 }
 
 void SoundMgr::ApplyMusic()

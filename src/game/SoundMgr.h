@@ -8,8 +8,9 @@
 // (OnFloorUnlock), upgrades (OnFloorUpgrade past the build, OnEfficiencyUpgrade), weapons
 // arriving (GetWeapon); each frame, a button click (the tap); and the models' signals: a
 // level-up, a merge in the tray, a spend the coins cannot pay.
-// Switches, each under its own key (1 on, 0 off, absent: on), applied at once when set:
-// "SoundOn" (effects and ambience), "MusicOn", "VibrationOn" (kept for the touch feedback).
+// Switches (the player's settings, each under its own key: 1 on, 0 off, absent: on), applied
+// at once whenever they change: "SoundOn" (effects and ambience), "MusicOn"; "VibrationOn"
+// is the touch feedback's.
 //
 // Life cycle: Init() once at start-up, after the managers whose messages it hears (loads
 // the sounds, registers its listeners, starts the loops); Update() every frame from Launch;
@@ -19,6 +20,7 @@
 #include "core/SaveKeys.h"
 #include "core/Signal.h"
 #include "core/Singleton.h"
+#include "model/PlayerSettings.h"
 #include "engine/VectorMath.h"
 
 #include <array>
@@ -56,7 +58,7 @@ public:
     bool SoundOn() const { return m_soundOn; }
     bool MusicOn() const { return m_musicOn; }
     bool VibrationOn() const { return m_vibrationOn; }
-    /// Store the switch under its key and apply it at once.
+    /// Store the switch under its key (the player's settings); it applies at once.
     void SetSoundOn(bool on);
     void SetMusicOn(bool on);
     void SetVibrationOn(bool on);
@@ -75,6 +77,8 @@ private:
     void InitMsg();
     void ClearMsg();
     void ReadSwitches();
+    /// Follows a switch the player's settings announce.
+    void Apply(PlayerSwitch which, bool on);
     void ApplyMusic();
     /// The ambience loops at the volume of how near their sources are to the screen.
     void UpdateAmbience();
@@ -95,4 +99,5 @@ private:
     Signal<int>::ConnectionId m_levelUp = 0;
     Signal<int>::ConnectionId m_merged = 0;
     Signal<double>::ConnectionId m_refused = 0;
+    Signal<PlayerSwitch, bool>::ConnectionId m_switched = 0;
 };

@@ -23,6 +23,7 @@
 #include "scene/FactoryViewMgr.h"
 #include "services/AdsManager.h"
 #include "ui/AddOrderProxy.h"
+#include "ui/SettingWindow.h"
 #include "ui/UpgradeWindow.h"
 
 #include <algorithm>
@@ -74,6 +75,7 @@ void BattleWindow::InitCtrl()
     upgradeFinger = Util::GetChild(self, "Root/btnUpgrade/UpgradeFinger");
     m_tray.InitCtrl(gameObject(), orderRect != nullptr ? orderRect->transform().Parent() : nullptr);
     imgFinger = Util::GetChild(self, "Root/OrderBG/imgFinger");
+    btnSetting = Util::GetChildControl<engine::Button>(self, "Root/btnSetting");
 }
 
 void BattleWindow::InitMsg()
@@ -81,6 +83,9 @@ void BattleWindow::InitMsg()
     Send::RegisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &BattleWindow::AddEXP));
     if (btnUpgrade != nullptr) {
         m_upgradeListener = btnUpgrade->AddListener([this] { OnUpgradeClick(); });
+    }
+    if (btnSetting != nullptr) {
+        m_settingListener = btnSetting->AddListener([] { SettingWindow::Open(); });
     }
     Send::RegisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
     Send::RegisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
@@ -106,6 +111,9 @@ void BattleWindow::ClearMsg()
     Send::UnregisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &BattleWindow::AddEXP));
     if (btnUpgrade != nullptr) {
         btnUpgrade->RemoveListener(m_upgradeListener);
+    }
+    if (btnSetting != nullptr) {
+        btnSetting->RemoveListener(m_settingListener);
     }
     Send::UnregisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
     Send::UnregisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));

@@ -198,6 +198,9 @@ private:
     engine::Button* btnUpgrade = nullptr;
     engine::GameObject* upgradeFinger = nullptr;
     engine::ListenerId m_upgradeListener = 0;
+    /// The gear: opens the settings window.
+    engine::Button* btnSetting = nullptr;
+    engine::ListenerId m_settingListener = 0;
     /// The order slot views by index, made on opening from the children of the slot row.
     OrderedMap<int, std::unique_ptr<AddOrderProxy>> orderDic;
     WeaponTrayView m_tray;

@@ -2,7 +2,6 @@
 #include "game/SoundMgr.h"
 #include "model/Tray.h"
 
-#include "app/GameSession.h"
 #include "core/GameTypes.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
@@ -15,6 +14,7 @@
 #include "engine/RecordingAudioBackend.h"
 #include "engine/Transform.h"
 #include "engine/UIRect.h"
+#include "support/HeardGame.h"
 #include "ui/BattleWindow.h"
 
 #include <gtest/gtest.h>
@@ -29,59 +29,21 @@
 
 namespace {
 
-using Keys = std::vector<std::pair<std::string, int>>;
+using Keys = HeardGame::Keys;
 
-/// A whole game on an in-memory save with the sword floor built and the tutorial done,
-/// heard through the recording back end; frames of `dt`.
-class SoundGame {
+/// The whole game heard, with taps on the main screen's buttons by path.
+class SoundGame : public HeardGame {
 public:
-    explicit SoundGame(const Keys& keys = {}, float dt = 1.0f / 60.0f) : m_dt(dt)
-    {
-        auto store = std::make_unique<engine::MemoryPreferenceStore>();
-        store->Set("Floor_Sword", 1);
-        store->Set("IsOnTeach", 0);
-        for (const auto& [key, value] : keys) {
-            store->Set(key, value);
-        }
-        m_session = std::make_unique<GameSession>(GameSession::Settings{FORGEYARD_TEST_ASSET_DIR, std::move(store), 1u, false});
-        engine::Engine& eng = engine::Engine::Instance();
-        auto backend = std::make_unique<engine::RecordingAudioBackend>(eng.GetTime());
-        m_recording = backend.get();
-        eng.GetAudio().SetBackend(std::move(backend));
-        // Start-up, and the loading screen fading out from over the buttons.
-        RunSeconds(0.5f);
-        m_recording->Clear();
-    }
+    explicit SoundGame(const Keys& keys = {}, float dt = 1.0f / 60.0f) : HeardGame(keys, dt) {}
 
-    void Run(int frames)
-    {
-        for (int i = 0; i < frames; ++i) {
-            m_session->Tick(m_dt);
-        }
-    }
-    void RunSeconds(float seconds) { Run(static_cast<int>(seconds / m_dt + 0.5f)); }
-
-    /// Presses and releases the pointer on a button of the main screen, frame by frame.
     void Tap(const char* path)
     {
         BattleWindow* main = BattleWindow::Instance();
         ASSERT_NE(main, nullptr);
         engine::GameObject* button = main->gameObject().Find(path);
         ASSERT_NE(button, nullptr) << path;
-        const engine::Vec2 at = button->GetComponent<engine::UIRect>()->ScreenCenter();
-        engine::Engine::Instance().GetInput().PointerDownAt(at);
-        Run(1);
-        engine::Engine::Instance().GetInput().PointerUpAt(at);
-        Run(1);
+        HeardGame::Tap(button);
     }
-
-    engine::RecordingAudioBackend& Heard() { return *m_recording; }
-    float Dt() const { return m_dt; }
-
-private:
-    float m_dt;
-    std::unique_ptr<GameSession> m_session;
-    engine::RecordingAudioBackend* m_recording = nullptr;
 };
 
 struct ActionCase {

@@ -36,7 +36,8 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     void Tick(float deltaTime);
-    /// Writes the changes the store could not write during the run; false when progress
+    /// At the end of the run: stores the last-run time, adds away coins still waiting, and
+    /// writes the changes the store could not write during the run; false when progress
     /// remains unsaved.
     bool WriteUnsaved();
 

@@ -16,6 +16,7 @@
 #include "scene/FXMgr.h"
 #include "scene/FactoryViewMgr.h"
 #include "scene/HorseMgr.h"
+#include "ui/AwayMgr.h"
 #include "services/SDKBundle.h"
 
 #include <locale>
@@ -54,6 +55,7 @@ void Launch::InitLogic()
     HorseMgr::Instance().Init();
     FXMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Battle);
+    AwayMgr::Instance().Init();
     SDKBundle::OnGameStarted();
 }
 
@@ -64,6 +66,7 @@ void Launch::Update()
     FactoryViewMgr::Instance().Update();
     BezierMgr::Instance().Update();
     HorseMgr::Instance().Update();
+    AwayMgr::Instance().OnUpdate(engine::Engine::Instance().GetTime().DeltaTime());
     if (DebugKeys::Enabled() && engine::Engine::Instance().GetInput().KeyDown("A")) {
         Send::SendMsg(SendType::AddEXP, {500.0f});
     }

@@ -9,6 +9,7 @@
 #include "refdata/RefMiner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -22,14 +23,33 @@ constexpr int CART_STEP_PIECES = 10;
 constexpr int CARTS_AT_MAX_LEVEL = 4;
 constexpr double UNLOAD_INTERVAL = 0.1;
 constexpr double UNLOAD_LEVEL_STEP = 0.0025;
-/// The train unloads at most a piece a frame.
+/// The train unloads a piece on the first frame (at 60 a second) after its interval.
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
 int Load(const SteadyIncome::Chain& chain) { return chain.miners >= BIG_LOAD_LEVEL ? BIG_LOAD : BASE_LOAD; }
 
 int Tunnels(const SteadyIncome::Chain& chain)
 {
-    return std::clamp(chain.mine, 0, static_cast<int>(std::size(SteadyIncome::WALK_SECONDS)));
+    return std::clamp(chain.mine, 0, static_cast<int>(std::size(SteadyIncome::CART_WALK_SECONDS)));
+}
+
+/// Carts the train runs: one more every step levels.
+int Carts(const SteadyIncome::Chain& chain)
+{
+    const int step = std::max(chain.minecarMaxLevel / CARTS_AT_MAX_LEVEL, 1);
+    const int level = std::clamp(chain.minecar, 1, chain.minecarMaxLevel);
+    return std::min((level + step - 1) / step, CARTS_AT_MAX_LEVEL);
+}
+
+/// A miner's walk from tunnel `tunnel` to a cart and back, averaged over the carts it fills.
+double CartWalk(const SteadyIncome::Chain& chain, int tunnel)
+{
+    const int carts = Carts(chain);
+    double sum = 0.0;
+    for (int cart = 0; cart < carts; ++cart) {
+        sum += SteadyIncome::CART_WALK_SECONDS[tunnel][cart];
+    }
+    return sum / carts;
 }
 
 } // namespace
@@ -89,7 +109,7 @@ double SteadyIncome::MinerRate(const Chain& chain)
     const int load = Load(chain);
     double rate = 0.0;
     for (int tunnel = 0; tunnel < Tunnels(chain); ++tunnel) {
-        rate += load / (miner->needTime + WALK_SECONDS[tunnel] + load * THROW_SECONDS);
+        rate += load / (miner->needTime + TUNNEL_SECONDS + CartWalk(chain, tunnel) + load * THROW_SECONDS);
     }
     return rate;
 }
@@ -101,8 +121,8 @@ double SteadyIncome::MineAndTrainRate(const Chain& chain)
     if (miners <= 0.0 || capacity <= 0) {
         return 0.0;
     }
-    const double interval =
-        std::max(UNLOAD_INTERVAL - std::clamp(chain.minecar, 0, chain.minecarMaxLevel) * UNLOAD_LEVEL_STEP, FRAME_SECONDS);
+    const double wait = UNLOAD_INTERVAL - std::clamp(chain.minecar, 0, chain.minecarMaxLevel) * UNLOAD_LEVEL_STEP;
+    const double interval = (std::floor(std::max(wait, 0.0) / FRAME_SECONDS) + 1.0) * FRAME_SECONDS;
     const double away = LOOP_SECONDS + capacity * interval;
     // While the train is away each miner digs on and waits with at most one load.
     const double waiting = std::min(static_cast<double>(Tunnels(chain) * Load(chain)), miners * away);

@@ -31,8 +31,11 @@ public:
         double price = 0.0;
     };
 
-    /// Walking, throwing aside, a miner's trip out of tunnel i to the first cart and back.
-    static constexpr double WALK_SECONDS[] = {4.9, 5.8, 7.45};
+    /// A miner's walk in and out of its tunnel (3.2 units each way at 2 units a second).
+    static constexpr double TUNNEL_SECONDS = 3.2;
+    /// Seconds from tunnel i's mouth to cart k's waiting point and back (the shipped scene).
+    static constexpr double CART_WALK_SECONDS[3][4] = {
+        {1.80, 2.70, 3.98, 5.38}, {2.62, 1.77, 1.97, 3.02}, {5.38, 3.98, 2.70, 1.80}};
     /// A miner throws one piece a frame.
     static constexpr double THROW_SECONDS = 1.0 / 60.0;
     /// The train's loop from the mine round the unloading point and back, at its speed.

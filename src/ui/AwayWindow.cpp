@@ -82,9 +82,11 @@ void AwayWindow::OnCollectClick() { AwayMgr::Instance().Collect(false); }
 void AwayWindow::OnDoubleClick()
 {
     AdsManager* ads = AdsManager::Instance();
-    if (ads == nullptr || !ads->RewardedReady() || m_rewardConnection) {
+    if (ads == nullptr || !ads->RewardedReady()) {
         return;
     }
+    // An ad closed before its end left the last connection waiting; this watch replaces it.
+    StopWatching();
     m_rewardConnection = ads->rewardEarned.Connect([] { AwayMgr::Instance().Collect(true); });
     ads->ShowRewarded();
 }

@@ -1,6 +1,7 @@
 #include "app/GameLoop.h"
 
 #include "app/Autoplayer.h"
+#include "app/EscapeKey.h"
 #include "app/FrontEnd.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
@@ -55,6 +56,7 @@ bool GameLoop::Step()
         m_autoplayer->BeforeFrame();
     }
     float delta = NextDelta();
+    EscapeKey::BeforeTick();
     m_session.Tick(delta);
     ++m_frames;
     if (m_script != nullptr) {

@@ -40,8 +40,19 @@ void WebSaveSync::Finished(bool ok)
     }
 }
 
+void WebSaveSync::Stop() { m_stopped = true; }
+
+void WebSaveSync::Abandon()
+{
+    m_stopped = true;
+    m_pending = false;
+}
+
 void WebSaveSync::Request()
 {
+    if (m_stopped) {
+        return;
+    }
     if (m_running) {
         m_pending = true;
         return;

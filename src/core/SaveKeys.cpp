@@ -17,7 +17,9 @@ constexpr FixedKey FIXED_KEYS[] = {
     {SaveKeys::MINER_LEVEL, PreferenceKind::Int},   {SaveKeys::MINECAR, PreferenceKind::Int},
     {SaveKeys::MELTING_LEVEL, PreferenceKind::Int}, {SaveKeys::MELTING_NUM, PreferenceKind::Int},
     {SaveKeys::LEVEL, PreferenceKind::Int},         {SaveKeys::EXP, PreferenceKind::Float},
-    {SaveKeys::GET_MOST, PreferenceKind::Int},      {SaveKeys::LAST_RUN_TIME, PreferenceKind::String},
+    {SaveKeys::GET_MOST, PreferenceKind::Int},      {SaveKeys::SOUND_ON, PreferenceKind::Int},
+    {SaveKeys::MUSIC_ON, PreferenceKind::Int},      {SaveKeys::VIBRATION_ON, PreferenceKind::Int},
+    {SaveKeys::LAST_RUN_TIME, PreferenceKind::String},
 };
 
 constexpr std::string_view FLOOR_PREFIX = "Floor_";

@@ -24,6 +24,9 @@ public:
     static constexpr const char* LEVEL = "Level";                         ///< int (player's progress)
     static constexpr const char* EXP = "EXP";                             ///< float (player's progress)
     static constexpr const char* GET_MOST = "GetMost";                    ///< int 0/1 (order book)
+    static constexpr const char* SOUND_ON = "SoundOn";                    ///< int 0/1 (sound manager)
+    static constexpr const char* MUSIC_ON = "MusicOn";                    ///< int 0/1 (sound manager)
+    static constexpr const char* VIBRATION_ON = "VibrationOn";            ///< int 0/1 (sound manager)
     static constexpr const char* LAST_RUN_TIME = "LastRunTime"; ///< text of whole seconds since 1970 (time away)
 
     // Keys made from a name (all int but the slot's order, a string).

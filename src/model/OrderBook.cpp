@@ -122,6 +122,7 @@ OrderReward OrderBook::Complete(int slot)
     }
     target->WeaponNum = 0;
     SetGetNum(*target, 0);
+    orderCompleted.Emit(reward);
     return reward;
 }
 

@@ -1,5 +1,6 @@
 #include "render/EventTranslator.h"
 
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 
 #include <SDL.h>
@@ -25,6 +26,7 @@ bool EventTranslator::Apply(const SDL_Event& event)
             const engine::Vec2 size = Pixel(event.window.data1, event.window.data2);
             eng.GetScreen().SetSize(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
         }
+        ApplyFocus(event.window.event);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
@@ -55,6 +57,30 @@ bool EventTranslator::Apply(const SDL_Event& event)
         break;
     }
     return true;
+}
+
+void EventTranslator::ApplyFocus(unsigned char windowEvent)
+{
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_inputFocus = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_inputFocus = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        m_shown = false;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+        m_shown = true;
+        break;
+    default:
+        return;
+    }
+    engine::Engine::Instance().GetAudio().SetFocused(m_inputFocus && m_shown);
 }
 
 void EventTranslator::ApplyFinger(const SDL_Event& event)

@@ -1,7 +1,9 @@
 #pragma once
 // Turns SDL window events into the engine's input and screen size: the left mouse
 // button and the first finger on a touch screen are the primary pointer (window pixels),
-// key presses become key-downs by key name, a resize sets the screen size.
+// key presses become key-downs by key name, a resize sets the screen size, and the sound
+// fades out while the window has lost the focus or is minimised (in the browser: the page
+// is hidden).
 // Window coordinates are multiplied by the pixel scale: where the drawing surface has more
 // pixels than the window has points (a browser canvas at devicePixelRatio 3), mouse positions
 // and window sizes come in points while the screen counts pixels.
@@ -21,10 +23,14 @@ public:
 
 private:
     void ApplyFinger(const SDL_Event& event);
+    /// Tells the engine's sound whether the window is in front, from a window event id.
+    void ApplyFocus(unsigned char windowEvent);
     engine::Vec2 Pixel(int x, int y) const;
 
     long long m_finger = -1;
     float m_pixelScale = 1.0f;
+    bool m_inputFocus = true;
+    bool m_shown = true;
 };
 
 } // namespace render

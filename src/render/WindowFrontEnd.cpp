@@ -1,9 +1,11 @@
 #include "render/WindowFrontEnd.h"
 
 #include "render/FontTextMetrics.h"
+#include "render/MixerAudioBackend.h"
 
 #include "engine/AppSettings.h"
 #include "engine/Assets.h"
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -47,8 +49,22 @@ bool WindowFrontEnd::Open(const FrontEndOptions& options)
         return false;
     }
     m_pacer.SetFrameRate(options.fps);
+    OpenAudio();
     return true;
 }
+
+#ifdef FORGEYARD_HAS_MIXER
+void WindowFrontEnd::OpenAudio()
+{
+    // Without a sound device the engine keeps its silent back end and the game plays on.
+    if (std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::Open()) {
+        engine::Engine::Instance().GetAudio().SetBackend(std::move(mixer));
+        m_audio = true;
+    }
+}
+#else
+void WindowFrontEnd::OpenAudio() {}
+#endif
 
 bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
 {
@@ -285,6 +301,10 @@ bool WindowFrontEnd::Screenshot(const std::filesystem::path& file)
 
 void WindowFrontEnd::Close()
 {
+    if (m_audio) {
+        engine::Engine::Instance().GetAudio().SetBackend(nullptr);
+        m_audio = false;
+    }
     if (m_context != nullptr) {
         m_ui.Destroy();
         m_world.Destroy();

@@ -33,12 +33,17 @@ int Tunnels(const SteadyIncome::Chain& chain)
     return std::clamp(chain.mine, 0, static_cast<int>(std::size(SteadyIncome::CART_WALK_SECONDS)));
 }
 
-/// Carts the train runs: one more every step levels.
+/// The minecar level within its line's range.
+int MinecarLevel(const SteadyIncome::Chain& chain)
+{
+    return std::clamp(chain.minecar, 0, std::max(chain.minecarMaxLevel, 0));
+}
+
+/// Carts the train runs (one more every step levels); at least the first.
 int Carts(const SteadyIncome::Chain& chain)
 {
     const int step = std::max(chain.minecarMaxLevel / CARTS_AT_MAX_LEVEL, 1);
-    const int level = std::clamp(chain.minecar, 1, chain.minecarMaxLevel);
-    return std::min((level + step - 1) / step, CARTS_AT_MAX_LEVEL);
+    return std::clamp((MinecarLevel(chain) + step - 1) / step, 1, CARTS_AT_MAX_LEVEL);
 }
 
 /// A miner's walk from tunnel `tunnel` to a cart and back, averaged over the carts it fills.
@@ -121,7 +126,7 @@ double SteadyIncome::MineAndTrainRate(const Chain& chain)
     if (miners <= 0.0 || capacity <= 0) {
         return 0.0;
     }
-    const double wait = UNLOAD_INTERVAL - std::clamp(chain.minecar, 0, chain.minecarMaxLevel) * UNLOAD_LEVEL_STEP;
+    const double wait = UNLOAD_INTERVAL - MinecarLevel(chain) * UNLOAD_LEVEL_STEP;
     const double interval = (std::floor(std::max(wait, 0.0) / FRAME_SECONDS) + 1.0) * FRAME_SECONDS;
     const double away = LOOP_SECONDS + capacity * interval;
     // While the train is away each miner digs on and waits with at most one load.
@@ -139,6 +144,6 @@ double SteadyIncome::FurnaceRate(const Chain& chain)
 int SteadyIncome::TrainCapacity(const Chain& chain)
 {
     const int step = std::max(chain.minecarMaxLevel / CARTS_AT_MAX_LEVEL, 1);
-    const int level = std::clamp(chain.minecar, 0, chain.minecarMaxLevel);
+    const int level = MinecarLevel(chain);
     return level / step * FULL_CART + level % step * CART_STEP_PIECES;
 }

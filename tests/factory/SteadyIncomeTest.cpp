@@ -63,6 +63,9 @@ TEST_F(SteadyIncomeRules, TheTrainHoldsTenPiecesALevelInCartsOfFifty)
         chain.minecar = level;
         EXPECT_EQ(SteadyIncome::TrainCapacity(chain), capacity) << level;
     }
+    chain.minecarMaxLevel = 0;  // no minecar line in the tables: no train, nothing carried
+    EXPECT_EQ(SteadyIncome::TrainCapacity(chain), 0);
+    EXPECT_EQ(SteadyIncome::MineAndTrainRate(chain), 0.0);
 }
 
 /// A saved factory run headless for 30 game minutes with no order open: every weapon sold.

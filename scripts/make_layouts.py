@@ -294,6 +294,28 @@ def get_window():
     return window("GetWindow", info, [root])
 
 
+def away_window():
+    """The "welcome back" window: the time away, the coins earned meanwhile, COLLECT and the
+    rewarded ad's double button (shown only while an ad is loaded)."""
+    reward = node("Reward", rect((600, 150), (0, -70)), children=[
+        node("imgCoin", rect((120, 120), (-190, 0)), image("coin", raycast=False)),
+        node("txtCoin", rect((380, 120), (60, 0)), fit_text("+0", 80, BROWN, "MiddleLeft"))])
+    background = node("background", rect((820, 640), (0, 80)), image("popup"), children=[
+        node("ribbon", rect((760, 150), (0, 290)), image("ribbon", raycast=False), children=[
+            label("txtTitle", "WELCOME BACK!", 52, (0, 6), (700, 90))]),
+        label("txtAway", "You were away 0s", 44, (0, 150), (720, 70), BROWN, fit=True),
+        label("txtHint", "Your forge kept working:", 36, (0, 70), (720, 60), BROWN, fit=True),
+        reward])
+    collect = node("btnCollect", rect((380, 130), (0, -250)), image("btn_green"), {"type": "Button"}, children=[
+        label("Text", "COLLECT", 50, (0, 4), (360, 100))])
+    double = node("btnDouble", rect((520, 120), (0, -400)), image("btn_blue"), {"type": "Button"}, children=[
+        label("Text", "WATCH AD  x2", 46, (0, 4), (500, 100), fit=True)], active=False)
+    root = node("Root", rect(stretch=True), children=[background, collect, double])
+    info = window_info(windowType="Modal", openAnimType="ScaleAndAlpha", closeAnimType="Scale", animTime=0.25,
+                       mask=True)
+    return window("AwayWindow", info, [root])
+
+
 def tip_window():
     anim = {"type": "Animator", "defaultState": "Show",
             "states": {"Show": {"kind": "Grow", "duration": 0.2, "amount": [0.6, 0.6, 1]},
@@ -547,6 +569,7 @@ def main():
     write("Prefab/UIRoot2D", ui_root())
     write("Win_BattleWindow", battle_window())
     write("Win_GetWindow", get_window())
+    write("Win_AwayWindow", away_window())
     write("Win_MsgTipWindow", tip_window())
     write("Win_LoadingWindow", loading_window())
     write("Win_MainWindow", main_window())

@@ -318,6 +318,7 @@ def panels(d):
 
 def buttons(d):
     pill_button(180, 64, hexc("#8be04a"), hexc("#3f9a1c"), os.path.join(d, "btn_green.png"))
+    pill_button(180, 64, hexc("#5ab4ff"), hexc("#1f6fc8"), os.path.join(d, "btn_blue.png"))
     round_button(120, hexc("#8be04a"), hexc("#3f9a1c"), icon_plus, os.path.join(d, "btn_add.png"))
     round_button(120, hexc("#9aa0aa"), hexc("#5a606a"), icon_lock, os.path.join(d, "btn_lock.png"))
     round_button(100, hexc("#ff7a6a"), hexc("#c8281e"), icon_cross, os.path.join(d, "btn_close.png"))

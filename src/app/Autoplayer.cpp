@@ -261,6 +261,10 @@ void Autoplayer::Decide()
         Click(Child(reward, "Root/btnClose"));
         return;
     }
+    if (engine::GameObject* away = Window("ModalCanvas/Win_AwayWindow")) {
+        Click(Child(away, "Root/btnCollect"));
+        return;
+    }
     if (OnOrderBoard()) {
         return;
     }

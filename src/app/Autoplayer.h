@@ -8,7 +8,8 @@
 // tray weapons have come to rest). Between actions it waits a short look time, so windows
 // finish opening and weapons finish falling before it acts.
 //
-// What it does, most urgent first: follows a shown tutorial finger; collects a reward;
+// What it does, most urgent first: follows a shown tutorial finger; collects a reward (an
+// order's or the time away's);
 // on the order board accepts the first card its built floors can serve (else closes it);
 // in the upgrade window buys the cheapest affordable purchase, a floor to build first
 // (else closes it); on the main screen merges two equal resting weapons (the pair an open

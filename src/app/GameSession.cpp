@@ -10,6 +10,7 @@
 #include "services/AdSdk.h"
 #include "services/AdsManager.h"
 #include "services/SDKBundle.h"
+#include "ui/AwayMgr.h"
 
 GameSession::GameSession(Settings settings)
 {
@@ -52,4 +53,10 @@ void GameSession::SetServices(std::optional<AdBackend> ads, std::unique_ptr<Even
     }
     SDKBundle::SetEventSink(std::move(events));
 }
-bool GameSession::WriteUnsaved() { return engine::Engine::Instance().Preferences().WriteUnsaved(); }
+bool GameSession::WriteUnsaved()
+{
+    if (AwayMgr::HasInstance()) {
+        AwayMgr::Instance().OnExit();
+    }
+    return engine::Engine::Instance().Preferences().WriteUnsaved();
+}

@@ -40,7 +40,8 @@ public:
 
     /// One frame; a screen that lost the player (focus, minimised) saves what waited.
     void Tick(float deltaTime);
-    /// Writes the changes the store could not write during the run; false when progress
+    /// At the end of the run: stores the last-run time, adds away coins still waiting, and
+    /// writes the changes the store could not write during the run; false when progress
     /// remains unsaved.
     bool WriteUnsaved();
 

@@ -20,6 +20,7 @@ constexpr FixedKey FIXED_KEYS[] = {
     {SaveKeys::GET_MOST, PreferenceKind::Int},      {SaveKeys::SOUND_ON, PreferenceKind::Int},
     {SaveKeys::MUSIC_ON, PreferenceKind::Int},      {SaveKeys::VIBRATION_ON, PreferenceKind::Int},
     {SaveKeys::BATTERY_SAVER, PreferenceKind::Int}, {SaveKeys::TEACH_PANEL, PreferenceKind::Int},
+    {SaveKeys::LAST_RUN_TIME, PreferenceKind::String},
 };
 
 constexpr std::string_view FLOOR_PREFIX = "Floor_";
@@ -70,7 +71,7 @@ std::optional<PreferenceKind> SaveKeys::KindOf(std::string_view key)
     return std::nullopt;
 }
 
-bool SaveKeys::HoldsNumberText(std::string_view key) { return key == COIN; }
+bool SaveKeys::HoldsNumberText(std::string_view key) { return key == COIN || key == LAST_RUN_TIME; }
 
 bool SaveKeys::IsWeaponName(std::string_view name)
 {
@@ -89,7 +90,7 @@ bool SaveKeys::IsSlotIndex(std::string_view text)
 
 bool SaveKeys::IsIdleIncome(std::string_view key)
 {
-    if (key == COIN || key == MELTING_NUM) {
+    if (key == COIN || key == MELTING_NUM || key == LAST_RUN_TIME) {
         return true;
     }
     const std::optional<PreferenceKind> kind = KindOf(key);

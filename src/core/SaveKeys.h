@@ -32,6 +32,7 @@ public:
     /// below the game, which spells the key itself).
     static constexpr const char* BATTERY_SAVER = "BatterySaver";
     static constexpr const char* TEACH_PANEL = "TeachPanel";              ///< int 0/1 (main screen, tutorial)
+    static constexpr const char* LAST_RUN_TIME = "LastRunTime"; ///< text of whole seconds since 1970 (time away)
 
     // Keys made from a name (all int but the slot's order, a string).
     /// A floor's level: "Floor_" + the weapon type's name.
@@ -45,11 +46,11 @@ public:
 
     /// The kind of a key the game uses, or nothing for any other key.
     static std::optional<engine::PreferenceKind> KindOf(std::string_view key);
-    /// Whether the game keeps a number as text under `key` (the coin total).
+    /// Whether the game keeps a number as text under `key` (the coin total, the last-run time).
     static bool HoldsNumberText(std::string_view key);
     /// Whether `key` holds what the factory earns by itself (the coins, the furnace's and
-    /// the floors' counts, an order's delivered count): such changes are saved at most
-    /// once a game second, every other one in the frame it is made.
+    /// the floors' counts, an order's delivered count) or the last-run time written beside
+    /// it: such changes are saved at most once a game second, every other one in its frame.
     static bool IsIdleIncome(std::string_view key);
 
 private:

@@ -19,6 +19,7 @@
 #include "scene/FactoryViewMgr.h"
 #include "scene/HorseMgr.h"
 #include "services/SDKBundle.h"
+#include "ui/AwayMgr.h"
 #include "ui/BattleWindow.h"
 
 #include <locale>
@@ -59,6 +60,7 @@ void Launch::InitLogic()
     SoundMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Battle);
     FrameFactory();
+    AwayMgr::Instance().Init();
     SDKBundle::OnGameStarted();
 }
 
@@ -80,6 +82,7 @@ void Launch::Update()
     BezierMgr::Instance().Update();
     HorseMgr::Instance().Update();
     SoundMgr::Instance().Update();
+    AwayMgr::Instance().OnUpdate(engine::Engine::Instance().GetTime().DeltaTime());
     if (DebugKeys::Enabled() && engine::Engine::Instance().GetInput().KeyDown("A")) {
         Send::SendMsg(SendType::AddEXP, {500.0f});
     }

@@ -103,15 +103,21 @@ void AdsManager::ShowInterstitial()
 
 void AdsManager::ShowBanner() { RequestBanner(); }
 
+bool AdsManager::RewardedReady() const { return rewardedAd != nullptr && rewardedAd->IsLoaded(); }
+
 void AdsManager::ShowRewarded()
 {
-    if (rewardedAd != nullptr && rewardedAd->IsLoaded()) {
+    if (RewardedReady()) {
         rewardedAd->Show();
     }
 }
 
 void AdsManager::HandleRewardedAdLoaded() {}
 
-void AdsManager::HandleUserEarnedReward(const AdReward&) { CreateAndLoadRewardedAd(); }
+void AdsManager::HandleUserEarnedReward(const AdReward&)
+{
+    rewardEarned.Emit();
+    CreateAndLoadRewardedAd();
+}
 
 void AdsManager::HandleRewardedAdClosed() { CreateAndLoadRewardedAd(); }

@@ -12,6 +12,7 @@
 // when the settings ask for it and the none back end otherwise. Ad unit ids come from the
 // settings (empty when the asset is missing).
 
+#include "core/Signal.h"
 #include "engine/Component.h"
 #include "services/AdTypes.h"
 
@@ -47,6 +48,9 @@ public:
     void ShowBanner();
     void ShowRewarded();
 
+    /// Whether a rewarded ad is loaded and ShowRewarded would show it.
+    bool RewardedReady() const;
+
     void HandleRewardedAdLoaded();
     void HandleUserEarnedReward(const AdReward& reward);
     void HandleRewardedAdClosed();
@@ -55,6 +59,8 @@ public:
     std::shared_ptr<AdObject> interstitial;
     std::shared_ptr<AdObject> rewardedAd;
     AdUnitIds unitIds;
+    /// The player watched a rewarded ad to its end (sent before the next one loads).
+    Signal<> rewardEarned;
 
 private:
     std::unique_ptr<AdSdk> m_sdk;

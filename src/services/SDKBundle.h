@@ -6,6 +6,8 @@
 //   "LevelUp"      key: BuildType name of the upgraded line   value: its new level (int)
 //   "Build"        key: BuildType name of the built line      value: its new level (int)
 //   "OrderFinish"  key: FloorType name of the order's weapon  value: "Coin_<coins>_Exp_<exp>"
+// and one with three properties, when the coins earned while away are collected:
+//   "AwayCollect"  "Seconds" (int, the time away), "Coin" (double, as paid), "Doubled" (bool)
 //
 // State: `token`, the cached settings and the sink are reset on first touch and by
 // GameReset. The settings load lazily on the first SDKSettings() read; when the asset is

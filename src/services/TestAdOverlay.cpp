@@ -61,7 +61,7 @@ void TestAdOverlay::EnsureBuilt()
     m_root = engine.GetScene().Instantiate(prefab.get());
     m_card = m_root->Find("Card");
     m_banner = m_root->Find("Banner");
-    if (engine::GameObject* kind = m_root->Find("Card/txtKind")) {
+    if (engine::GameObject* kind = m_root->Find("Card/Frame/txtKind")) {
         m_kind = kind->GetComponent<engine::Text>();
     }
     engine::GameObject* close = m_root->Find("Card/btnClose");

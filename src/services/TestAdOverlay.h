@@ -5,7 +5,7 @@
 //   "Card"            full-screen "Advertisement" card of a shown interstitial or rewarded
 //                     ad; it covers the whole canvas and is a ray-cast target, so it takes
 //                     the pointer until it is closed
-//   "Card/txtKind"    which kind of ad the card stands for
+//   "Card/Frame/txtKind" which kind of ad the card stands for
 //   "Card/btnClose"   closes the card and tells the shown ad
 //   "Banner"          the strip of a loaded banner along the top edge
 // The copy belongs to the scene; the close button holds the overlay weakly, so it does

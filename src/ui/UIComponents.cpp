@@ -1,6 +1,7 @@
 #include "ui/UIComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "ui/AwayWindow.h"
 #include "ui/BattleWindow.h"
 #include "ui/GetWindow.h"
 #include "ui/LoadingWindow.h"
@@ -26,6 +27,7 @@ void UIComponents::RegisterAll(engine::ComponentRegistry& registry)
 {
     Add<WindowInfo>(registry);
     Add<UIRootTwoD>(registry);
+    Add<AwayWindow>(registry);
     Add<BattleWindow>(registry);
     Add<GetWindow>(registry);
     Add<LoadingWindow>(registry);

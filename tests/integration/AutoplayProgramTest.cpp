@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <sstream>
 #include <string>
@@ -54,6 +55,25 @@ TEST_P(AutoplayProgram, AFreshSaveGetsItsSwordFloorAndItsFirstOrderDone)
     EXPECT_GT(std::stod(prefs["Coin"]), 0.0);
     // A second order was taken after the tutorial's.
     EXPECT_FALSE(prefs["OrderId_0"].empty());
+}
+
+TEST_P(AutoplayProgram, CollectsTheCoinsEarnedWhileAway)
+{
+    ProgramTestFolder folder;
+    engine::LogCapture log;
+    const std::string save = folder.File("save.db");
+    const std::string hourAgo = std::to_string(std::time(nullptr) - 3600);
+    for (const auto& [key, value] : {std::pair{"IsOnTeach", "0"}, std::pair{"Floor_Sword", "5"},
+                                     std::pair{"LastRunTime", hourAgo.c_str()}}) {
+        ASSERT_EQ(RunProgram({"prefs", "set", key, value, "--save", save}).first, 0) << key;
+    }
+    const std::string events = folder.File("events.jsonl");
+    const auto [code, out] = RunProgram({"--headless", "--assets", FORGEYARD_TEST_ASSET_DIR, "--save", save, "--autoplay",
+                                         "--seconds", "3", "--dt", GetParam(), "--events", events});
+    ASSERT_EQ(code, 0) << out;
+    const std::string reported = ProgramTestFolder::Read(events);
+    EXPECT_NE(reported.find(R"("event":"AwayCollect","key":"Doubled")"), std::string::npos) << reported;
+    EXPECT_GT(std::stod(Prefs(save)["Coin"]), 0.0);
 }
 
 TEST_P(AutoplayProgram, ASimulationWritesTheSameTimelineForTheSameSeedAndFrameTime)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <vector>
 
 namespace {
@@ -91,6 +92,10 @@ TEST_F(ProgramTest, FirstStartWritesEveryOwnersDefaultAndLogsTheStartUpInOrder)
 
     Result listed = Run({"prefs", "list", "--save", save});
     EXPECT_EQ(listed.code, 0);
+    // The last-run time is the wall clock's: checked for its form, then left out.
+    const std::regex lastRun("LastRunTime\tstring\t[0-9]+\n");
+    EXPECT_TRUE(std::regex_search(listed.out, lastRun)) << listed.out;
+    listed.out = std::regex_replace(listed.out, lastRun, "");
     EXPECT_EQ(listed.out, "CurrentFactoryID\tint\t1\nEXP\tfloat\t0\nFloor_Axe\tint\t0\nFloor_Dagger\tint\t0\n"
                           "Floor_Ring\tint\t0\nFloor_Shield\tint\t0\nFloor_Sword\tint\t0\nIsOnTeach\tint\t1\n"
                           "Level\tint\t1\nMeltingLevel\tint\t1\nMeltingNum\tint\t0\nMine\tint\t1\nMinecar\tint\t1\n"

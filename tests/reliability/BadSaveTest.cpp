@@ -30,7 +30,7 @@ const char* const SAVED_KEYS[] = {
     "Coin",        "CurrentFactoryID", "IsOnTeach",    "Mine",         "MinerLevel",  "Minecar",
     "MeltingLevel", "MeltingNum",      "Level",        "EXP",          "GetMost",     "Floor_Sword",
     "Floor_Axe",   "Floor_Shield",     "Floor_Dagger", "Floor_Ring",   "OrderId_0",   "OrderId_4",
-    "OrderId_0GetNum", "Floor(Clone)_Sword_GetNum",
+    "OrderId_0GetNum", "Floor(Clone)_Sword_GetNum", "LastRunTime",
 };
 
 struct BadValue {

@@ -134,6 +134,8 @@ TEST_P(TestAdSdkTest, ARewardedAdReportsTheRewardAndThenItsCloseWhenTheCardClose
     Seconds(TestAd::LOAD_SECONDS + Dt());
     ad->Show();
     ASSERT_TRUE(sdk.Overlay().CardShown());
+    EXPECT_EQ(sdk.Overlay().Root()->Find("Card/Frame/txtKind")->GetComponent<engine::Text>()->GetText(),
+              "Rewarded video (test)");
     EXPECT_TRUE(events.empty()) << "nothing before the card closes";
     ad->Show();
     sdk.Overlay().CloseCard();

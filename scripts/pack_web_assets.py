@@ -7,7 +7,8 @@
 - Fonts are cut down to the characters the game can draw (Latin, punctuation, arrows and
   every other character the assets or the sources hold); a font the sources never name is
   left out.
-- Documentation (*.md) is left out; everything else is copied as it is.
+- Documentation (*.md) is left out, and so are the sounds: the browser build has no sound
+  back end yet and would download them for nothing. Everything else is copied as it is.
 
 Usage: pack_web_assets.py ASSETS_DIR SOURCES_DIR OUT_DIR
 Needs Debian's python3-numpy and python3-fonttools (scripts/setup.sh installs them).
@@ -242,7 +243,7 @@ def main():
             source = os.path.join(directory, name)
             relative = os.path.relpath(source, assets)
             target = os.path.join(out, relative)
-            if name.endswith(".md") or (name.endswith(".ttf") and not font_used(relative, sources)):
+            if name.endswith((".md", ".wav")) or (name.endswith(".ttf") and not font_used(relative, sources)):
                 before += os.path.getsize(source)
                 continue
             os.makedirs(os.path.dirname(target), exist_ok=True)

@@ -48,7 +48,10 @@ int Audio::Load(std::string_view name, int playsPerSecond)
     std::optional<std::filesystem::path> file = m_assets.Resolve(std::string(FOLDER) + std::string(name), ".wav");
     std::error_code error;
     if (!file || !std::filesystem::is_regular_file(*file, error)) {
-        Log::Error("Audio: no sound file for \"" + std::string(name) + "\"");
+        // Where nothing is heard (the browser build ships no sounds yet) a missing file is no fault.
+        if (m_backend->Audible()) {
+            Log::Error("Audio: no sound file for \"" + std::string(name) + "\"");
+        }
         return NO_SOUND;
     }
     Sound sound;

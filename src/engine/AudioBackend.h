@@ -33,6 +33,8 @@ public:
     /// `volume`; a slot already looping that sound only changes its volume.
     virtual void SetLoop(int slot, int sound, float volume) = 0;
     virtual void StopLoop(int slot) = 0;
+    /// Whether anything is heard (false for the silent back end).
+    virtual bool Audible() const { return true; }
 };
 
 } // namespace engine

@@ -11,6 +11,7 @@ public:
     void Play(int, float, float) override {}
     void SetLoop(int, int, float) override {}
     void StopLoop(int) override {}
+    bool Audible() const override { return false; }
 
 private:
     int m_loaded = 0;

@@ -16,7 +16,6 @@
 #include "scene/FactoryViewMgr.h"
 #include "services/EventValue.h"
 #include "services/SDKBundle.h"
-#include "ui/BattleWindow.h"
 #include "ui/GetWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/OrderProxy.h"
@@ -24,13 +23,16 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 namespace {
 
 constexpr const char* SPRITE_GROUP = "UI";
 
 } // namespace
 
-AddOrderProxy::AddOrderProxy(engine::GameObject* item, int slotIndex) : itemGO(item), index(slotIndex)
+AddOrderProxy::AddOrderProxy(engine::GameObject* item, int slotIndex, PaidCoins paid)
+    : itemGO(item), index(slotIndex), m_paid(std::move(paid))
 {
     btnAdd = Util::GetChildControl<engine::Button>(item, "btnAdd");
     btnLock = Util::GetChildControl<engine::Button>(item, "btnLock");
@@ -149,7 +151,9 @@ engine::Routine AddOrderProxy::PlayFXDelay(int coin, int serial)
     CurrencyMgr::Instance().Add(coin);
     // An order's coins are the player's, not idle income: saved with this frame.
     LocalSave::SaveAtFrameEnd();
-    BattleWindow::ShowPaidCoins(coin, RewardOrigin());
+    if (m_paid) {
+        m_paid(coin, RewardOrigin());
+    }
     Send::SendMsg(SendType::PlayFX, {std::string("Coin"), Position()});
     // A new order taken within the delay keeps its own look.
     if (serial == OrderSerial()) {

@@ -18,6 +18,8 @@
 #include "engine/RoutineRunner.h"
 #include "engine/VectorMath.h"
 
+#include <functional>
+
 
 namespace engine {
 class Animator;
@@ -33,9 +35,12 @@ public:
     /// Seconds between completion and the coin payment (and the add button's return).
     static constexpr float FINISH_DELAY = 0.5f;
 
+    /// Shows coins just paid, flying from a world position to the counter.
+    using PaidCoins = std::function<void(double coins, const engine::Vec3& from)>;
+
     /// `item` is the slot (child `index` of the slot row); it lives for the run. The order
-    /// book's slot `index` exists.
-    AddOrderProxy(engine::GameObject* item, int index);
+    /// book's slot `index` exists. `paid` shows the order's coins when they are paid.
+    AddOrderProxy(engine::GameObject* item, int index, PaidCoins paid);
     AddOrderProxy(const AddOrderProxy&) = delete;
     AddOrderProxy& operator=(const AddOrderProxy&) = delete;
     ~AddOrderProxy();
@@ -76,6 +81,7 @@ private:
     void SetVisible(engine::Image* image, bool active);
 
     Signal<int>::ConnectionId m_givenConnection = 0;
+    PaidCoins m_paid;
     engine::Button* btnAdd = nullptr;
     engine::Button* btnLock = nullptr;
     engine::Image* imgOrder = nullptr;

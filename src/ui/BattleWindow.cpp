@@ -52,11 +52,7 @@ void BattleWindow::InitCtrl()
     const engine::GameObject* self = &gameObject();
     imgEXP = Util::GetChildControl<engine::Image>(self, "Root/imgEXP/imgEXP");
     txtLevel = Util::GetChildControl<engine::Text>(self, "Root/imgEXP/txtLevel");
-    m_coins.Bind(Util::GetChildControl<engine::Text>(self, "Root/imgMoney/txtMoney"));
-    if (engine::GameObject* icon = Util::GetChild(self, "Root/imgMoney/imgCoin")) {
-        coinIcon = &icon->GetTransform();
-    }
-    m_flight.Bind(Util::GetChild(self, "Root/CoinFlight"));
+    m_coins.Bind(gameObject());
     imgOrderBG = Util::GetChild(self, "Root/OrderBG/imgOrderBG");
     btnUP = Util::GetChildControl<engine::Button>(self, "Root/OrderBG/btnUP");
     if (engine::GameObject* up = Util::GetChild(self, "Root/OrderBG/btnUP/UP")) {
@@ -209,25 +205,8 @@ void BattleWindow::CoinChange(const Payload& objs)
 void BattleWindow::ShowPaidCoins(double coins, const engine::Vec3& from)
 {
     if (BattleWindow* main = Instance()) {
-        main->PaidCoins(coins, from);
+        main->m_coins.Paid(coins, from);
     }
-}
-
-void BattleWindow::PaidCoins(double coins, const engine::Vec3& from)
-{
-    m_coins.Hold(coins);
-    m_flightFrom = from;
-    m_flightWaiting = true;
-}
-
-void BattleWindow::FlyPaidCoins()
-{
-    if (!m_flightWaiting || WindowMgr::Instance().ModalOpen()) {
-        return;
-    }
-    m_flightWaiting = false;
-    const engine::Vec3 to = coinIcon != nullptr ? coinIcon->Position() : m_flightFrom;
-    m_flight.Launch(m_flightFrom, to, [this] { m_coins.Release(); });
 }
 
 void BattleWindow::OnOtherWindowClose(const Payload& objs)
@@ -272,10 +251,7 @@ void BattleWindow::Update()
         PanelHint();
     }
     m_tray.DropBack();
-    const float dt = engine::Engine::Instance().GetTime().DeltaTime();
-    FlyPaidCoins();
-    m_flight.Update(dt);
-    m_coins.Update(dt);
+    m_coins.Update(engine::Engine::Instance().GetTime().DeltaTime());
     CoverHints(WindowMgr::Instance().ModalOpen());
 }
 
@@ -360,7 +336,10 @@ void BattleWindow::InitOrderSlots()
             continue;
         }
         book.AddSlot(i);
-        orderDic.Insert(i, std::make_unique<AddOrderProxy>(&row.GetChild(i)->gameObject(), i));
+        orderDic.Insert(i, std::make_unique<AddOrderProxy>(&row.GetChild(i)->gameObject(), i,
+                                                           [this](double coins, const engine::Vec3& from) {
+                                                               m_coins.Paid(coins, from);
+                                                           }));
         book.RestoreStored(i);
     }
 }

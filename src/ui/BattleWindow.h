@@ -38,8 +38,7 @@
 #include "engine/RoutineRunner.h"
 #include "engine/VectorMath.h"
 #include "ui/BaseWindowWrapper.h"
-#include "ui/CoinCounter.h"
-#include "ui/CoinFlight.h"
+#include "ui/CoinDisplay.h"
 #include "ui/OrderDelivery.h"
 #include "ui/WeaponTrayView.h"
 
@@ -72,8 +71,8 @@ public:
     /// from `from` (world position) to it, once no window covers the main screen, then
     /// counts them up. Does nothing while the main screen does not exist.
     static void ShowPaidCoins(double coins, const engine::Vec3& from);
-    const CoinCounter& Coins() const { return m_coins; }
-    const CoinFlight& Flight() const { return m_flight; }
+    const CoinCounter& Coins() const { return m_coins.Counter(); }
+    const CoinFlight& Flight() const { return m_coins.Flight(); }
     void OnOtherWindowClose(const Payload& objs);
     void OnUPClick();
     /// Hands the input to the upgrade window and opens it; hides the upgrade finger.
@@ -165,9 +164,6 @@ private:
     /// Badge text and bar fill from the player's progress.
     void FreshLevelView();
     void MoveOrderPanel();
-    void PaidCoins(double coins, const engine::Vec3& from);
-    /// Starts the waiting coin flight once no window covers the main screen.
-    void FlyPaidCoins();
     /// Hides the tutorial fingers (they stay active, only unseen) while a window covers
     /// the main screen.
     void CoverHints(bool covered);
@@ -182,12 +178,7 @@ private:
 
     engine::Image* imgEXP = nullptr;
     engine::Text* txtLevel = nullptr;
-    CoinCounter m_coins;
-    CoinFlight m_flight;
-    /// Paid coins wait for their flight while a window covers the main screen.
-    bool m_flightWaiting = false;
-    engine::Vec3 m_flightFrom{0.0f};
-    engine::Transform* coinIcon = nullptr;
+    CoinDisplay m_coins;
     engine::Button* btnUP = nullptr;
     engine::Transform* imgUP = nullptr;
     engine::UIRect* orderRect = nullptr;

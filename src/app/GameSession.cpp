@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "model/OwedPayout.h"
 #include "services/AdSdk.h"
 #include "services/AdsManager.h"
 #include "services/SDKBundle.h"
@@ -39,4 +40,8 @@ void GameSession::SetServices(std::optional<AdBackend> ads, std::unique_ptr<Even
     }
     SDKBundle::SetEventSink(std::move(events));
 }
-bool GameSession::WriteUnsaved() { return engine::Engine::Instance().Preferences().WriteUnsaved(); }
+bool GameSession::WriteUnsaved()
+{
+    OwedPayout::Instance().PayAll();
+    return engine::Engine::Instance().Preferences().WriteUnsaved();
+}

@@ -36,8 +36,8 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     void Tick(float deltaTime);
-    /// Writes the changes the store could not write during the run; false when progress
-    /// remains unsaved.
+    /// The run's end: pays what completed orders still owe, then writes the changes the store
+    /// could not write during the run; false when progress remains unsaved.
     bool WriteUnsaved();
 
     /// Before the first Tick: the ad back end (unset: the settings asset decides) and

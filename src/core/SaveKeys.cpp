@@ -17,7 +17,8 @@ constexpr FixedKey FIXED_KEYS[] = {
     {SaveKeys::MINER_LEVEL, PreferenceKind::Int},   {SaveKeys::MINECAR, PreferenceKind::Int},
     {SaveKeys::MELTING_LEVEL, PreferenceKind::Int}, {SaveKeys::MELTING_NUM, PreferenceKind::Int},
     {SaveKeys::LEVEL, PreferenceKind::Int},         {SaveKeys::EXP, PreferenceKind::Float},
-    {SaveKeys::GET_MOST, PreferenceKind::Int},
+    {SaveKeys::GET_MOST, PreferenceKind::Int},      {SaveKeys::OWED_COIN, PreferenceKind::String},
+    {SaveKeys::OWED_EXP, PreferenceKind::Float},
 };
 
 constexpr std::string_view FLOOR_PREFIX = "Floor_";
@@ -68,7 +69,7 @@ std::optional<PreferenceKind> SaveKeys::KindOf(std::string_view key)
     return std::nullopt;
 }
 
-bool SaveKeys::HoldsNumberText(std::string_view key) { return key == COIN; }
+bool SaveKeys::HoldsNumberText(std::string_view key) { return key == COIN || key == OWED_COIN; }
 
 bool SaveKeys::IsWeaponName(std::string_view name)
 {

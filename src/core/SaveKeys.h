@@ -24,6 +24,8 @@ public:
     static constexpr const char* LEVEL = "Level";                         ///< int (player's progress)
     static constexpr const char* EXP = "EXP";                             ///< float (player's progress)
     static constexpr const char* GET_MOST = "GetMost";                    ///< int 0/1 (order book)
+    static constexpr const char* OWED_COIN = "OwedCoin";                  ///< text of a double (owed payout)
+    static constexpr const char* OWED_EXP = "OwedEXP";                    ///< float (owed payout)
 
     // Keys made from a name (all int but the slot's order, a string).
     /// A floor's level: "Floor_" + the weapon type's name.
@@ -37,7 +39,7 @@ public:
 
     /// The kind of a key the game uses, or nothing for any other key.
     static std::optional<engine::PreferenceKind> KindOf(std::string_view key);
-    /// Whether the game keeps a number as text under `key` (the coin total).
+    /// Whether the game keeps a number as text under `key` (the coin total, the coins owed).
     static bool HoldsNumberText(std::string_view key);
 
 private:

@@ -4,6 +4,7 @@
 #include "core/StoredInt.h"
 #include "engine/Log.h"
 #include "model/OrderValue.h"
+#include "model/OwedPayout.h"
 #include "refdata/RefOrder.h"
 
 #include <algorithm>
@@ -122,6 +123,9 @@ OrderReward OrderBook::Complete(int slot)
     }
     target->WeaponNum = 0;
     SetGetNum(*target, 0);
+    // Owed in the same frame, so in the same commit, as the slot is freed: a stop or a kill
+    // before the payment shows loses nothing.
+    OwedPayout::Instance().Owe(reward.coin, static_cast<float>(reward.exp));
     return reward;
 }
 

@@ -11,6 +11,8 @@
 #include "services/AdsManager.h"
 #include "services/SDKBundle.h"
 
+#include <cmath>
+
 GameSession::GameSession(Settings settings)
 {
     GameReset::ResetAll();
@@ -31,7 +33,14 @@ GameSession::GameSession(Settings settings)
 
 GameSession::~GameSession() { GameReset::ResetAll(); }
 
-void GameSession::Tick(float deltaTime) { engine::Engine::Instance().Tick(deltaTime); }
+void GameSession::Tick(float deltaTime)
+{
+    // Equal steps no longer than the game's chain of timers and flights takes in one step.
+    const int steps = deltaTime > MAX_STEP ? static_cast<int>(std::ceil(deltaTime / MAX_STEP)) : 1;
+    for (int step = 0; step < steps; ++step) {
+        engine::Engine::Instance().Tick(deltaTime / static_cast<float>(steps));
+    }
+}
 
 void GameSession::SetServices(std::optional<AdBackend> ads, std::unique_ptr<EventSink> events)
 {

@@ -35,6 +35,12 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
+    /// Longest step the game is ticked with: one frame's events (an arrival, a hand-over,
+    /// a sale) follow each other within it as they do at a normal frame rate.
+    static constexpr float MAX_STEP = 1.0f / 30.0f;
+
+    /// One frame of `deltaTime` seconds; a longer frame than MAX_STEP runs as equal steps
+    /// of at most MAX_STEP (the frame's input goes to the first).
     void Tick(float deltaTime);
     /// The run's end: pays what completed orders still owe, then writes the changes the store
     /// could not write during the run; false when progress remains unsaved.

@@ -2,6 +2,7 @@
 #include "app/Program.h"
 #include "engine/Log.h"
 
+#include <csignal>
 #include <iostream>
 
 #ifdef __EMSCRIPTEN__
@@ -16,6 +17,9 @@ int main()
 #else
 int main(int argc, char** argv)
 {
+    // A write past the file size limit (ulimit -f) fails as a write, reported as such,
+    // instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     engine::Log::EnableConsole(true);
     Program::WindowFactory window;
 #ifdef FORGEYARD_HAS_RENDER

@@ -512,7 +512,9 @@ bool SqlitePreferenceStore::SetJournal(std::string& error)
         error = sqlite3_errmsg(m_db);
         return false;
     }
-    const char* sync = "PRAGMA synchronous = NORMAL";
+    // The log is folded back into the file every few commits and cut back after it, so it
+    // stays a few pages, not megabytes, on a nearly full disk.
+    const char* sync = "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 16; PRAGMA journal_size_limit = 65536";
     if (mode != "wal") {
         Log::Info("save: no write-ahead log here (journal mode \"" + mode + "\"); using a rollback journal");
         sync = "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL";
@@ -774,6 +776,9 @@ void SqlitePreferenceStore::Abandon()
         StatementUse use(m_rollback);
         sqlite3_step(m_rollback);
     }
+    // A failed write may be a full disk: folding the log back and cutting it to nothing frees
+    // its space for the next try.
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 int SqlitePreferenceStore::WriteRow(std::string_view key, const std::optional<PreferenceValue>& value)

@@ -106,7 +106,8 @@ private:
     bool WriteChanges(std::vector<Unsaved::iterator>& written);
     /// Whether the file holds this change already (inside the open transaction).
     bool Holds(std::string_view key, const std::optional<PreferenceValue>& value) const;
-    /// Rolls back the transaction, if SQLite has not done so already.
+    /// After a failed write: rolls back the transaction, if SQLite has not done so already,
+    /// and folds the write-ahead log back into the file, emptying it.
     void Abandon();
     void KeepUnsaved(std::string_view key, std::optional<PreferenceValue> value);
     /// A change was kept: written now, or when the frame ends.

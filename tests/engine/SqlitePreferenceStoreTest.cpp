@@ -603,3 +603,16 @@ TEST_F(SqlitePreferenceStoreTest, ASecondWriterIsRefusedOnAnyNameOfTheSameFile)
     writer.reset();
     EXPECT_NE(engine::SqlitePreferenceStore::Open(folder / "hard.db").store, nullptr) << "the lock goes with its holder";
 }
+
+TEST_F(SqlitePreferenceStoreTest, TheWriteAheadLogStaysAFewPagesHoweverManyCommits)
+{
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    std::uintmax_t largest = 0;
+    for (int commit = 0; commit < 3000; ++commit) {
+        store->Set("Coin", std::to_string(commit));
+        store->Set("Level", commit);
+        largest = std::max(largest, std::filesystem::file_size(File().string() + "-wal"));
+    }
+    EXPECT_LE(largest, 160u * 1024u) << "folded back often, cut back after";
+}

@@ -1,6 +1,7 @@
 #include "model/OrderBook.h"
 
 #include "core/LocalSave.h"
+#include "core/ShownText.h"
 #include "core/StoredInt.h"
 #include "engine/Log.h"
 #include "model/OrderValue.h"
@@ -48,7 +49,7 @@ bool OrderBook::Restore(int slot, std::optional<int> orderID, const std::string&
     const std::optional<OrderValue> value = OrderValue::Parse(text);
     const RefOrder* order = value ? RefOrder::cacheMap.Find(orderID.value_or(value->orderID)) : nullptr;
     if (!value || order == nullptr) {
-        engine::Log::Warning(SlotKey(slot) + " = \"" + text + "\" is not an order of the table; the slot stays free");
+        engine::Log::Warning(SlotKey(slot) + " = \"" + ShownText::Of(text) + "\" is not an order of the table; the slot stays free");
         return false;
     }
     Give(*target, *order, *value);

@@ -2,6 +2,7 @@
 
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
+#include "core/ShownText.h"
 #include "engine/Log.h"
 #include "factory/CurrencyMgr.h"
 #include "model/PlayerProgress.h"
@@ -17,7 +18,7 @@ void OwedPayout::Load()
     const std::optional<double> coin = NumberText::ParseDouble(coinText);
     m_coin = coin && std::isfinite(*coin) && *coin > 0.0 ? *coin : 0.0;
     if (!coin || m_coin != *coin) {
-        engine::Log::Warning(std::string("Stored ") + COIN + " text \"" + coinText + "\" is not a coin amount; nothing owed");
+        engine::Log::Warning(std::string("Stored ") + COIN + " text \"" + ShownText::Of(coinText) + "\" is not a coin amount; nothing owed");
     }
     const float exp = LocalSave::GetFloat(EXP, 0.0f);
     m_exp = std::isfinite(exp) && exp > 0.0f && exp <= PlayerProgress::MAX_STORED_EXP ? exp : 0.0f;

@@ -19,8 +19,6 @@ endforeach()
 set_property(TARGET fmt::fmt APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY)
 target_link_libraries(spdlog::spdlog INTERFACE fmt::fmt)
 
-# HarfBuzz's package names Threads::Threads (emscripten's single-threaded stubs here).
-find_package(Threads REQUIRED)
 find_package(box2d REQUIRED)
 find_package(SQLite3 REQUIRED)
 
@@ -34,19 +32,39 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-compat")
 # reports private fields never read, which GCC, the desktop compiler, does not.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unused-private-field)
 
+# The first download is the program and its assets: the game's own code is built for size, and
+# the link runs the toolchain's wasm optimiser (binaryen's wasm-opt) at the same level.
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os" CACHE STRING "" FORCE)
+
 # The assets are packed beside the program and mounted here.
 set(FORGEYARD_ASSET_DIR "/assets")
 
 # Makes `target` the page: index.html with index.js, index.wasm and the packed assets
-# index.data. The page's own shell is web/shell.html where it exists.
+# index.data, made small by scripts/pack_web_assets.py. The page's own shell is web/shell.html
+# where it exists.
 function(forgeyard_web_program target)
   set(shell "${CMAKE_SOURCE_DIR}/web/shell.html")
   if(NOT EXISTS "${shell}")
     set(shell "${CMAKE_SOURCE_DIR}/cmake/WebShell.html")
   endif()
-  # The page is linked again when its shell or any asset changes (the assets are packed at link).
+  set(packer "${CMAKE_SOURCE_DIR}/scripts/pack_web_assets.py")
+  set(packed "${CMAKE_BINARY_DIR}/packed-assets")
+  set(packed_stamp "${CMAKE_BINARY_DIR}/packed-assets.stamp")
+  # The fonts are cut to the characters of the assets and sources: both are the packer's input.
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html" LINK_DEPENDS "${shell};${asset_files}"
+  file(GLOB_RECURSE source_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/*.cpp" "${CMAKE_SOURCE_DIR}/src/*.h")
+  add_custom_command(OUTPUT "${packed_stamp}"
+    COMMAND /usr/bin/python3 "${packer}" "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_SOURCE_DIR}/src" "${packed}"
+    COMMAND ${CMAKE_COMMAND} -E touch "${packed_stamp}"
+    DEPENDS "${packer}" ${asset_files} ${source_files}
+    COMMENT "Packing the assets for the browser"
+    VERBATIM)
+  add_custom_target(${target}_packed_assets DEPENDS "${packed_stamp}")
+  add_dependencies(${target} ${target}_packed_assets)
+  # The page is linked again when its shell or the packed assets change (they are packed at link).
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html" LINK_DEPENDS "${shell};${packed_stamp}"
                                              RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -55,6 +73,6 @@ function(forgeyard_web_program target)
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     # Debian's emscripten 3.1.6 calls its HTML minifier with a malformed command line.
     -sMINIFY_HTML=0
-    --preload-file "${CMAKE_SOURCE_DIR}/assets@${FORGEYARD_ASSET_DIR}"
+    --preload-file "${packed}@${FORGEYARD_ASSET_DIR}"
     --shell-file "${shell}")
 endfunction()

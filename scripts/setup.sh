@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libepoxy-dev libsdl2-image-dev libsdl2-ttf-dev
+  libsdl2-dev libepoxy-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libglm-dev libbox2d-dev libtweeny-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libsqlite3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,6 +14,7 @@ packages=(
   locales
   python3-matplotlib
   emscripten dpkg-dev tcl chromium
+  python3-numpy python3-fonttools python3-brotli firefox-esr
 )
 
 missing=()

@@ -24,7 +24,6 @@ declare -A version=(
   [zlib]=1:1.2.13.dfsg-1
   [libpng1.6]=1.6.39-2+deb12u5
   [freetype]=2.12.1+dfsg-5+deb12u4
-  [harfbuzz]=6.0.0+dfsg-3
   [libsdl2]=2.26.5+dfsg-1
   [libsdl2-ttf]=2.20.1+dfsg-2
   [libsdl2-image]=2.6.3+dfsg-1
@@ -78,8 +77,9 @@ fetch_source() {
   touch "$dir/.unpacked"
 }
 
+# -Oz: the libraries are part of the page's first download, so they are built for size.
 # -sUSE_SDL=0: emscripten's built-in SDL 1 (its headers and JavaScript) stays out of the way of SDL2.
-web_flags="-O2 -sUSE_SDL=0"
+web_flags="-Oz -sUSE_SDL=0"
 
 prefix_of() { echo "$cache/prefix/$1-${version[$1]#*:}"; }
 
@@ -136,7 +136,7 @@ cmake_library() {
 zlib_library() {
   local name=zlib src prefix build f
   src="$(source_dir "$name")"
-  prefix="$(prefix_of "$name")"
+  prefix="$(prefix_of "$name")-small"
   build="$cache/build/$name-${version[$name]#*:}"
   if [ ! -f "$prefix/.installed" ]; then
     local start=$SECONDS
@@ -144,7 +144,7 @@ zlib_library() {
     mkdir -p "$prefix/include" "$prefix/lib"
     for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
       trees uncompr zutil; do
-      logged "$build.log" emcc -O2 -DHAVE_UNISTD_H -c "$src/$f.c" -o "$build/$f.o"
+      logged "$build.log" emcc -Oz -DHAVE_UNISTD_H -c "$src/$f.c" -o "$build/$f.o"
     done
     logged "$build.log" emar rcs "$prefix/lib/libz.a" "$build"/*.o
     cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
@@ -154,21 +154,23 @@ zlib_library() {
 }
 
 # SQLite's sources are generated into one amalgamation file by its own native tools (tclsh),
-# which is then compiled for the browser without threads, extension loading or the write-ahead
-# log (the browser's file systems have no shared memory for it; the store then keeps a rollback
-# journal). The prefix name carries that choice.
+# which is then compiled for the browser, for size, without threads, extension loading or the
+# write-ahead log (the browser's file systems have no shared memory for it; the store then keeps
+# a rollback journal), and without the parts the preference store never uses (JSON functions,
+# deprecated and shared-cache interfaces, progress callbacks). The prefix name carries that choice.
 sqlite_library() {
   local name=sqlite3 src prefix build
   src="$(source_dir "$name")"
-  prefix="$(prefix_of "$name")-nowal"
+  prefix="$(prefix_of "$name")-nowal-small"
   build="$cache/build/$name-${version[$name]}"
   if [ ! -f "$prefix/.installed" ]; then
     local start=$SECONDS
     begin_build "$name" "$build" "$prefix"
     mkdir -p "$prefix/include" "$prefix/lib"
     logged "$build.log" bash -c 'cd "$1" && "$2/configure" --disable-tcl && make sqlite3.c' _ "$build" "$src"
-    logged "$build.log" emcc -O2 -c "$build/sqlite3.c" -o "$build/sqlite3.o" -DSQLITE_THREADSAFE=0 \
-      -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -DSQLITE_DEFAULT_MEMSTATUS=0
+    logged "$build.log" emcc -Oz -c "$build/sqlite3.c" -o "$build/sqlite3.o" -DSQLITE_THREADSAFE=0 \
+      -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_JSON \
+      -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK
     logged "$build.log" emar rcs "$prefix/lib/libsqlite3.a" "$build/sqlite3.o"
     cp "$build/sqlite3.h" "$prefix/include/"
     end_build "$name" "$prefix" "$start"
@@ -201,10 +203,10 @@ cmake_library libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -
   -DPNG_HARDWARE_OPTIMIZATIONS=OFF -Dld-version-script=OFF
 cmake_library freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-cmake_library harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_HAVE_GLIB=OFF \
-  -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_TESTS=OFF
 cmake_library libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
-cmake_library libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
+# The game's labels are Latin text in one font: FreeType's own kerning lays them out, without
+# HarfBuzz, whose shaping they do not need.
+cmake_library libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 cmake_library libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF \
   -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Measures the web build against the native program in one run: the download (each file as
-# sent, gzip -9 and brotli), the time to the first drawn frame in headless chromium, and the
-# full factory's frame rate and CPU time per frame in the browser and in a window under Xvfb.
+# stored, gzip -9 and brotli), the time to the first drawn frame and the first visit's transfer
+# in headless chromium through scripts/serve-web.sh, the full factory's frame rate and CPU time
+# per frame in the browser (at device pixel ratios 1 and 3) and in a window under Xvfb, and
+# Lighthouse's mobile audit (performance and accessibility) of the served page.
 # Usage: scripts/web-measure.sh [BUILD_WEB_DIR] [NATIVE_BUILD_DIR] [SECONDS]
 # (scripts/build-web.sh and scripts/build.sh make them; run scripts/web-test.sh once first for
-# the node packages.)
+# the node packages. Lighthouse is installed from npm into $FORGEYARD_WEB_CACHE the first time.)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 web="$(cd "${1:-$root/build-web}" && pwd)"
@@ -66,5 +68,40 @@ print(f"native --fps {cap}: {frames / wall:.1f} frames a second, {1000 * wall / 
 PY
 done
 
-echo "== headless chromium, 540 x 1170"
-(cd "$root/tests/web" && node measure.mjs "$web" "$staged" "$seconds")
+port="$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+"$root/scripts/serve-web.sh" "$port" "$web" >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server"; rm -rf "$work"' EXIT
+url="http://127.0.0.1:$port/"
+for _ in $(seq 50); do
+  /usr/bin/python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1])' "$url" 2>/dev/null && break
+  sleep 0.2
+done
+
+for ratio in 1 3; do
+  echo "== headless chromium, 540 x 1170 at device pixel ratio $ratio, served by scripts/serve-web.sh"
+  (cd "$root/tests/web" && node measure.mjs "$web" "$staged" "$seconds" "$ratio" "$url")
+done
+
+lighthouse_version=12.8.2
+echo "== Lighthouse $lighthouse_version, mobile preset, fresh save"
+lighthouse_dir="${FORGEYARD_WEB_CACHE:-$HOME/.cache/forgeyard-web}/lighthouse-$lighthouse_version"
+if [ ! -x "$lighthouse_dir/node_modules/.bin/lighthouse" ]; then
+  mkdir -p "$lighthouse_dir"
+  npm install --no-audit --no-fund --loglevel=error --prefix "$lighthouse_dir" "lighthouse@$lighthouse_version" >&2
+fi
+CHROME_PATH=/usr/bin/chromium "$lighthouse_dir/node_modules/.bin/lighthouse" "$url" --quiet \
+  --only-categories=performance,accessibility --output=json --output-path="$work/lighthouse.json" \
+  --chrome-flags="--headless=new --no-sandbox --use-angle=swiftshader --enable-unsafe-swiftshader --ignore-gpu-blocklist"
+node -e '
+  const report = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
+  const score = (name) => Math.round(100 * report.categories[name].score);
+  const audit = (name) => report.audits[name];
+  console.log(JSON.stringify({ performance: score("performance"), accessibility: score("accessibility"),
+    totalBlockingTimeMs: Math.round(audit("total-blocking-time").numericValue),
+    largestContentfulPaintMs: Math.round(audit("largest-contentful-paint").numericValue),
+    totalByteWeight: audit("total-byte-weight").numericValue,
+    failedAccessibility: report.categories.accessibility.auditRefs
+      .filter((ref) => ref.weight > 0 && report.audits[ref.id].score !== null && report.audits[ref.id].score < 1)
+      .map((ref) => ref.id) }));
+' "$work/lighthouse.json"

@@ -42,3 +42,5 @@ public:
 
 /// The SDL2/OpenGL window (only in builds with the renderer).
 std::unique_ptr<FrontEnd> CreateWindowFrontEnd();
+/// The version of the SDL library the window runs with, "2.26.5" (builds with the renderer).
+std::string WindowLibraryVersion();

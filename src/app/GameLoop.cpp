@@ -1,8 +1,10 @@
 #include "app/GameLoop.h"
 
 #include "app/Autoplayer.h"
+#include "app/EscapeKey.h"
 #include "app/FrontEnd.h"
 #include "app/GameSession.h"
+#include "app/RunReporter.h"
 #include "app/ScriptRunner.h"
 #include "app/SimulationTimeline.h"
 #include "app/SoakChecker.h"
@@ -55,6 +57,7 @@ bool GameLoop::Step()
         m_autoplayer->BeforeFrame();
     }
     float delta = NextDelta();
+    EscapeKey::BeforeTick();
     const double before = engine::Engine::Instance().GetTime().GameTime();
     m_session.Tick(delta);
     ++m_frames;
@@ -71,6 +74,9 @@ bool GameLoop::Step()
     }
     if (m_soak != nullptr) {
         m_soak->AfterFrame(engine::Engine::Instance().GetTime().GameTime());
+    }
+    if (m_reporter != nullptr) {
+        m_reporter->AfterFrame(engine::Engine::Instance().GetTime().GameTime());
     }
     if (m_frontEnd != nullptr) {
         m_frontEnd->Draw();

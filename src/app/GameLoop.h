@@ -17,6 +17,7 @@ class FrontEnd;
 class SimulationTimeline;
 class SoakChecker;
 class GameSession;
+class RunReporter;
 class ScriptRunner;
 
 class GameLoop {
@@ -43,6 +44,8 @@ public:
     void SetTimeline(SimulationTimeline* timeline) { m_timeline = timeline; }
     /// Lets `checker` (null: none; it must outlive the loop) check the game after each frame.
     void SetSoakChecker(SoakChecker* checker) { m_soak = checker; }
+    /// Lets `reporter` (null: none; it must outlive the loop) watch the game after each frame.
+    void SetReporter(RunReporter* reporter) { m_reporter = reporter; }
 
 private:
     bool HasLimits() const;
@@ -58,6 +61,7 @@ private:
     Autoplayer* m_autoplayer = nullptr;
     SimulationTimeline* m_timeline = nullptr;
     SoakChecker* m_soak = nullptr;
+    RunReporter* m_reporter = nullptr;
     Settings m_settings;
     long long m_frames = 0;
     bool m_failed = false;

@@ -2,6 +2,7 @@
 
 #include "core/DebugKeys.h"
 #include "core/GameReset.h"
+#include "core/SaveKeys.h"
 #include "game/Launch.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -19,8 +20,11 @@ GameSession::GameSession(Settings settings)
     engine::Engine& engine = engine::Engine::Instance();
     engine.GetAssets().SetRoot(settings.assets);
     engine.SetPreferences(std::move(settings.store));
-    // A frame's changes are saved together when it ends: one commit a frame at most.
+    // A frame's changes are saved together when it ends, one commit a frame at most; what
+    // the factory earns by itself waits up to a game second.
     engine.Preferences().GatherUntilFrameEnd();
+    engine.Preferences().LetWait(&SaveKeys::IsIdleIncome, IDLE_SAVE_SECONDS,
+                                 [] { return engine::Engine::Instance().GetTime().GameTime(); });
     if (settings.seed) {
         engine.GetRandom().Seed(*settings.seed);
     }
@@ -35,11 +39,17 @@ GameSession::~GameSession() { GameReset::ResetAll(); }
 
 void GameSession::Tick(float deltaTime)
 {
+    engine::Engine& engine = engine::Engine::Instance();
     // Equal steps no longer than the game's chain of timers and flights takes in one step.
     const int steps = deltaTime > MAX_STEP ? static_cast<int>(std::ceil(deltaTime / MAX_STEP)) : 1;
     for (int step = 0; step < steps; ++step) {
-        engine::Engine::Instance().Tick(deltaTime / static_cast<float>(steps));
+        engine.Tick(deltaTime / static_cast<float>(steps));
     }
+    const bool focused = engine.GetScreen().Focused();
+    if (m_focused && !focused) {
+        engine.Preferences().WriteUnsaved();
+    }
+    m_focused = focused;
 }
 
 void GameSession::SetServices(std::optional<AdBackend> ads, std::unique_ptr<EventSink> events)

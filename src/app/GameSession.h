@@ -35,12 +35,15 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
+    /// Game seconds that what the factory earns by itself may wait to be saved.
+    static constexpr double IDLE_SAVE_SECONDS = 1.0;
     /// Longest step the game is ticked with: one frame's events (an arrival, a hand-over,
     /// a sale) follow each other within it as they do at a normal frame rate.
     static constexpr float MAX_STEP = 1.0f / 30.0f;
 
     /// One frame of `deltaTime` seconds; a longer frame than MAX_STEP runs as equal steps
-    /// of at most MAX_STEP (the frame's input goes to the first).
+    /// of at most MAX_STEP (the frame's input goes to the first). A screen that lost the
+    /// player (focus, minimised) saves what waited.
     void Tick(float deltaTime);
     /// The run's end: pays what completed orders still owe, then writes the changes the store
     /// could not write during the run; false when progress remains unsaved.
@@ -52,4 +55,5 @@ public:
 
 private:
     AdsManager* m_ads = nullptr;
+    bool m_focused = true;
 };

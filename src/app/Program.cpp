@@ -2,17 +2,20 @@
 
 #include "app/AppPaths.h"
 #include "app/Autoplayer.h"
+#include "app/BuildInfo.h"
 #include "app/FrontEnd.h"
 #include "app/GameLoop.h"
 #include "app/GameSession.h"
 #include "app/LogFile.h"
 #include "app/ProgramOptions.h"
+#include "app/RunReporter.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/SimulationTimeline.h"
 #include "app/SoakChecker.h"
 #include "core/NumberText.h"
 #include "engine/Engine.h"
+#include "engine/LibraryVersions.h"
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/SqlitePreferenceStore.h"
@@ -165,7 +168,7 @@ std::unique_ptr<engine::PreferenceStore> OpenStore(const ProgramOptions& options
 
 } // namespace
 
-int Program::Run(int argc, char** argv, std::ostream& out, std::ostream& err, const WindowFactory& window)
+int Program::Run(int argc, char** argv, std::ostream& out, std::ostream& err, const ProgramHost& host)
 {
     ProgramOptions options;
     options.assets = AppPaths::DefaultAssetDir().string();
@@ -174,6 +177,7 @@ int Program::Run(int argc, char** argv, std::ostream& out, std::ostream& err, co
     AddGameOptions(app, options);
     AddPrefsCommand(app, options);
     AddSimulateCommand(app, options);
+    app.set_version_flag("--version", [&host] { return VersionText(host); }, "Print the version and exit");
     // After the subcommands, which would otherwise copy it into their own help.
     app.footer(SCRIPT_HELP);
     try {
@@ -182,6 +186,7 @@ int Program::Run(int argc, char** argv, std::ostream& out, std::ostream& err, co
         int code = app.exit(error, out, err);
         return code == 0 ? 0 : 2;
     }
+    engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     if (!options.prefs.action.empty()) {
         if (options.memorySave) {
             err << "prefs works on a save file: --memory-save cannot be used with it\n";
@@ -191,9 +196,17 @@ int Program::Run(int argc, char** argv, std::ostream& out, std::ostream& err, co
         return PrefsCommand::Run(options.prefs, out, err);
     }
     if (options.simulate) {
-        return Simulate(options, app.get_option("--save")->count() > 0, out, err);
+        return Simulate(options, app.get_option("--save")->count() > 0, out, err, host);
     }
-    return Play(options, out, err, window);
+    return Play(options, out, err, host);
+}
+
+std::string Program::VersionText(const ProgramHost& host)
+{
+    const std::string sdl = host.windowLibraryVersion.empty() ? "none (built without the window)"
+                                                              : host.windowLibraryVersion;
+    return std::string("forgeyard ") + BuildInfo::Version() + " (commit " + BuildInfo::Commit() + ")\nSQLite " +
+           engine::LibraryVersions::Sqlite() + "\nSDL " + sdl + "\nBox2D " + engine::LibraryVersions::Box2D();
 }
 
 void Program::AddSimulateCommand(CLI::App& app, ProgramOptions& options)
@@ -213,14 +226,15 @@ void Program::AddSimulateCommand(CLI::App& app, ProgramOptions& options)
     simulate->callback([&options] { options.simulate = true; });
 }
 
-int Program::Simulate(ProgramOptions options, bool saveGiven, std::ostream& out, std::ostream& err)
+int Program::Simulate(ProgramOptions options, bool saveGiven, std::ostream& out, std::ostream& err, ProgramHost host)
 {
     options.headless = true;
     options.autoplay = true;
     options.memorySave = !saveGiven;
     options.seconds = options.simulateHours * 3600.0;
     options.seed = options.seed.value_or(1);
-    return Play(options, out, err, {});
+    host.window = {};
+    return Play(options, out, err, host);
 }
 
 void Program::AddGameOptions(CLI::App& app, ProgramOptions& options)
@@ -249,7 +263,10 @@ void Program::AddGameOptions(CLI::App& app, ProgramOptions& options)
     app.add_flag("--memory-save", options.memorySave, "Keep preferences in memory only: nothing is saved")
         ->excludes(save);
     app.add_option("--seed", options.seed, "Seed of the game's random source")->type_name("N");
-    app.add_option("--log", options.log, "Also write the log to FILE")->type_name("FILE");
+    app.add_option("--log", options.log, "Also write the whole log to FILE")->type_name("FILE");
+    app.add_flag("-v,--verbose", options.verbose,
+                 "Show info lines on stderr too (without it only warnings and errors; --log keeps everything)");
+    app.add_flag("--quiet", options.quiet, "No status line once a game minute in a run without a window");
     app.add_flag("--debug-keys", options.debugKeys, "Make the debug key live: A adds 500 experience");
     app.add_flag("--autoplay", options.autoplay,
                  "The game plays itself by taps and drags: at real speed in a window, as fast as it can headless "
@@ -311,7 +328,7 @@ void Program::AddPrefsCommand(CLI::App& app, ProgramOptions& options)
     addAction("reset", "Delete every key");
 }
 
-int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream& err, const WindowFactory& window)
+int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream& err, const ProgramHost& host)
 {
     std::optional<Script> script;
     if (!options.script.empty()) {
@@ -353,6 +370,7 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
         return 2;
     }
     const bool wantsWindow = !options.headless && HasDisplay();
+    const ProgramHost::WindowFactory& window = host.window;
     if (wantsWindow && !window) {
         engine::Log::Info("This build has no window front end: running headless");
     }
@@ -385,7 +403,13 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
     if (options.autoplay) {
         loop.SetAutoplayer(&autoplayer.emplace());
     }
+    RunReporter reporter(err, {.status = !windowed && !options.quiet,
+                               .terminal = host.errIsTerminal,
+                               .width = host.terminalWidth,
+                               .plannedSeconds = options.simulate ? options.seconds : std::nullopt});
+    loop.SetReporter(&reporter);
     int code = loop.Run();
+    const std::string summary = reporter.Finish(engine::Engine::Instance().GetTime().GameTime());
     if (timeline && !csv.flush()) {
         err << "The timeline \"" << options.csv << "\" could not be written completely\n";
         code = 1;
@@ -409,6 +433,7 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
     }
     engine::Log::Info("Run ended after " + std::to_string(loop.Frames()) + " frames");
     engine::Log::Flush();
+    out << summary << '\n';
     for (const std::string& lost : {eventSink != nullptr ? eventSink->WriteError() : std::string(),
                                     logFile ? logFile->WriteError() : std::string()}) {
         if (!lost.empty()) {

@@ -6,21 +6,20 @@
 // but its progress could not be written to the save (said once on `err`), 4 the soak checker
 // of `simulate --soak` found a fault (its error lines name it).
 
-#include <functional>
-#include <iosfwd>
-#include <memory>
+#include "app/ProgramHost.h"
 
-class FrontEnd;
+#include <iosfwd>
+#include <string>
+
 struct ProgramOptions;
 
 namespace CLI { class App; }
 
 class Program {
 public:
-    /// Makes the window front end; empty in builds without one (every run is headless).
-    using WindowFactory = std::function<std::unique_ptr<FrontEnd>()>;
-
-    static int Run(int argc, char** argv, std::ostream& out, std::ostream& err, const WindowFactory& window = {});
+    static int Run(int argc, char** argv, std::ostream& out, std::ostream& err, const ProgramHost& host = {});
+    /// The --version text: the program's version and commit, and its libraries' versions.
+    static std::string VersionText(const ProgramHost& host);
 
 private:
     static void AddGameOptions(CLI::App& app, ProgramOptions& options);
@@ -28,6 +27,6 @@ private:
     static void AddSimulateCommand(CLI::App& app, ProgramOptions& options);
     /// The simulate subcommand's run: headless autoplay for its hours, on a memory save
     /// unless --save was given, seed 1 unless --seed was.
-    static int Simulate(ProgramOptions options, bool saveGiven, std::ostream& out, std::ostream& err);
-    static int Play(const ProgramOptions& options, std::ostream& out, std::ostream& err, const WindowFactory& window);
+    static int Simulate(ProgramOptions options, bool saveGiven, std::ostream& out, std::ostream& err, ProgramHost host);
+    static int Play(const ProgramOptions& options, std::ostream& out, std::ostream& err, const ProgramHost& host);
 };

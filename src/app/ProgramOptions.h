@@ -17,6 +17,10 @@ struct ProgramOptions {
     bool memorySave = false;
     std::optional<uint32_t> seed;
     std::string log;
+    /// Info lines on stderr too (--verbose); without it only warnings and errors.
+    bool verbose = false;
+    /// No status line in a headless run (--quiet).
+    bool quiet = false;
     bool debugKeys = false;
     std::string script;
     std::string screenshot;

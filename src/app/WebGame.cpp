@@ -13,6 +13,21 @@
 #include <string>
 #include <system_error>
 
+// The page's live region takes the line (the page defines forgeyardAnnounce).
+EM_JS(void, AnnounceLineOnPage, (const char* line), {
+    if (typeof window.forgeyardAnnounce === "function") {
+        window.forgeyardAnnounce(UTF8ToString(line));
+    }
+});
+
+namespace {
+
+WebGame* g_running = nullptr;
+
+void AnnounceOnPage(const std::string& line) { AnnounceLineOnPage(line.c_str()); }
+
+} // namespace
+
 int WebGame::Start()
 {
     // The browser owns the game from here on: it lives until the page goes away.
@@ -22,6 +37,7 @@ int WebGame::Start()
         delete game;
         return failure;
     }
+    g_running = game;
     // fps 0: the browser's animation frames; the frame cap is the front end's.
     emscripten_set_main_loop_arg(&WebGame::Frame, game, 0, 1);
     return 0;
@@ -45,7 +61,39 @@ int WebGame::Open()
         return 1;
     }
     m_loop.emplace(*m_session, m_frontEnd.get(), nullptr, GameLoop::Settings{});
+    m_announcer = std::make_unique<WebAnnouncer>(&AnnounceOnPage);
     return 0;
+}
+
+WebGame* WebGame::Running() { return g_running; }
+
+void WebGame::Pause(bool paused)
+{
+    if (paused) {
+        emscripten_pause_main_loop();
+        WebSaveSync::ForBrowser().Flush();
+    } else {
+        emscripten_resume_main_loop();
+    }
+}
+
+void WebGame::Stop(bool write)
+{
+    g_running = nullptr;
+    emscripten_cancel_main_loop();
+    WebSaveSync& sync = WebSaveSync::ForBrowser();
+    if (!write) {
+        sync.Abandon();
+        engine::Log::Info("web: another tab took the save; this one stopped without writing");
+        return;
+    }
+    if (!m_session->WriteUnsaved()) {
+        engine::Log::Error(std::string("web: progress could not be saved to ") + SAVE_FILE);
+    }
+    ReportCommits();
+    sync.Flush();
+    sync.Stop();
+    engine::Log::Info("web: the game stopped after writing its save");
 }
 
 void WebGame::Frame(void* game)
@@ -65,6 +113,7 @@ void WebGame::ReportCommits() { WebSaveSync::ForBrowser().AfterFrame(m_store->Co
 
 void WebGame::Finish()
 {
+    g_running = nullptr;
     emscripten_cancel_main_loop();
     if (!m_session->WriteUnsaved()) {
         engine::Log::Error(std::string("web: progress could not be saved to ") + SAVE_FILE);
@@ -73,4 +122,24 @@ void WebGame::Finish()
     m_frontEnd->Close();
     engine::Log::Info("Run ended after " + std::to_string(m_loop->Frames()) + " frames");
     engine::Log::Flush();
+}
+
+extern "C" {
+
+/// The page pauses the game while a phone is held sideways (1) and resumes it (0).
+EMSCRIPTEN_KEEPALIVE void forgeyard_web_pause(int paused)
+{
+    if (WebGame* game = WebGame::Running()) {
+        game->Pause(paused != 0);
+    }
+}
+
+/// The page stops the game for good: `write` 1 writes and copies the save first (a takeover
+/// asked for, an update), 0 writes nothing more (the save was taken by force).
+EMSCRIPTEN_KEEPALIVE void forgeyard_web_stop(int write)
+{
+    if (WebGame* game = WebGame::Running()) {
+        game->Stop(write != 0);
+    }
+}
 }

@@ -9,10 +9,16 @@
 // back on each animation frame; a call back runs one frame of the game loop when the frame cap
 // lets it, and none otherwise (no sleeping, no busy waiting). After a frame that committed a
 // change to the save, WebSaveSync copies the save folder to IndexedDB.
+//
+// The page can pause the game (a phone held sideways) and stop it for good: when another tab
+// takes the game over or the page reloads into a new build, with the save written and copied
+// first; when another tab took the save by force, without writing anything more. Each frame
+// hands the game's news to the page's live region (WebAnnouncer).
 
 #include "app/FrontEnd.h"
 #include "app/GameLoop.h"
 #include "app/GameSession.h"
+#include "app/WebAnnouncer.h"
 #include "engine/SqlitePreferenceStore.h"
 
 #include <memory>
@@ -28,6 +34,13 @@ public:
     /// Otherwise the browser runs the game from then on.
     static int Start();
 
+    /// The game running on the page, or nullptr before Start() and after it stopped.
+    static WebGame* Running();
+
+    void Pause(bool paused);
+    /// Ends the frame loop; with `write`, the progress is written and copied first.
+    void Stop(bool write);
+
 private:
     WebGame() = default;
     int Open();
@@ -40,6 +53,7 @@ private:
     std::unique_ptr<FrontEnd> m_frontEnd;
     std::unique_ptr<GameSession> m_session;
     std::optional<GameLoop> m_loop;
+    std::unique_ptr<WebAnnouncer> m_announcer;
     /// The session's store (the engine owns it as long as the session lives).
     engine::SqlitePreferenceStore* m_store = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "app/WebSaveSync.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 
 #include <string>
 #include <utility>
@@ -40,8 +42,19 @@ void WebSaveSync::Finished(bool ok)
     }
 }
 
+void WebSaveSync::Stop() { m_stopped = true; }
+
+void WebSaveSync::Abandon()
+{
+    m_stopped = true;
+    m_pending = false;
+}
+
 void WebSaveSync::Request()
 {
+    if (m_stopped) {
+        return;
+    }
     if (m_running) {
         m_pending = true;
         return;
@@ -104,6 +117,8 @@ EMSCRIPTEN_KEEPALIVE int forgeyard_save_copy_busy()
 /// Called by the page on `visibilitychange` to hidden and on `pagehide`.
 EMSCRIPTEN_KEEPALIVE void forgeyard_save_flush()
 {
+    // The page may not come back: what waits for its game second is saved before the copy.
+    engine::Engine::Instance().Preferences().WriteUnsaved();
     if (g_browserSync != nullptr) {
         g_browserSync->Flush();
     }

@@ -6,7 +6,10 @@
 // store commit, and when the page is hidden or closed, a copy is asked for. Only one copy
 // runs at a time: one asked for while another runs starts when that one has finished, and
 // any number of such requests make one copy, which takes everything written meanwhile.
-// A failed copy is logged; the next commit or page hide asks again.
+// A failed copy is logged; the next commit or page hide asks again. When the game stops
+// (another tab takes it over, or the page reloads into a new build) the copies asked for so
+// far still run and nothing after them; when another tab has taken the save by force, no
+// copy starts any more at all (its newer save must not be overwritten).
 //
 // The copy itself is `start`, which must lead to one Finished() call, now or later. The
 // browser's job is ForBrowser(); the logic is the same everywhere, so it is tested natively.
@@ -25,9 +28,15 @@ public:
     void Flush();
     /// The running copy ended; `ok` false when it failed.
     void Finished(bool ok);
+    /// The game stopped: the copy under way and one asked for before this still run; later
+    /// requests start none.
+    void Stop();
+    /// The save belongs to another tab now: no copy starts any more, not even one asked for.
+    void Abandon();
 
     bool Running() const { return m_running; }
     bool Pending() const { return m_pending; }
+    bool Stopped() const { return m_stopped; }
     long long CopiesStarted() const { return m_started; }
     long long Failures() const { return m_failures; }
 
@@ -45,6 +54,7 @@ private:
     long long m_seenCommits = 0;
     bool m_running = false;
     bool m_pending = false;
+    bool m_stopped = false;
     long long m_started = 0;
     long long m_failures = 0;
 };

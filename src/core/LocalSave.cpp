@@ -105,3 +105,5 @@ bool LocalSave::GetBool(std::string_view key, bool defaultValue)
 void LocalSave::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
 bool LocalSave::HasKey(std::string_view key) { return Store().Has(key); }
 void LocalSave::DeleteAll() { Store().DeleteAll(); }
+
+void LocalSave::SaveAtFrameEnd() { engine::Engine::Instance().Preferences().WriteAtFrameEnd(); }

@@ -24,4 +24,7 @@ public:
     static void SetBool(std::string_view key, bool value);
     static bool HasKey(std::string_view key);
     static void DeleteAll();
+    /// A player's action changed idle-income keys (coins paid for an order): everything
+    /// unwritten is saved when this frame ends, not up to a game second later.
+    static void SaveAtFrameEnd();
 };

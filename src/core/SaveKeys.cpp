@@ -17,7 +17,9 @@ constexpr FixedKey FIXED_KEYS[] = {
     {SaveKeys::MINER_LEVEL, PreferenceKind::Int},   {SaveKeys::MINECAR, PreferenceKind::Int},
     {SaveKeys::MELTING_LEVEL, PreferenceKind::Int}, {SaveKeys::MELTING_NUM, PreferenceKind::Int},
     {SaveKeys::LEVEL, PreferenceKind::Int},         {SaveKeys::EXP, PreferenceKind::Float},
-    {SaveKeys::GET_MOST, PreferenceKind::Int},      {SaveKeys::OWED_COIN, PreferenceKind::String},
+    {SaveKeys::GET_MOST, PreferenceKind::Int},      {SaveKeys::SOUND_ON, PreferenceKind::Int},
+    {SaveKeys::MUSIC_ON, PreferenceKind::Int},      {SaveKeys::VIBRATION_ON, PreferenceKind::Int},
+    {SaveKeys::BATTERY_SAVER, PreferenceKind::Int}, {SaveKeys::OWED_COIN, PreferenceKind::String},
     {SaveKeys::OWED_EXP, PreferenceKind::Float},
 };
 
@@ -84,4 +86,13 @@ bool SaveKeys::IsSlotIndex(std::string_view text)
         return false;
     }
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool SaveKeys::IsIdleIncome(std::string_view key)
+{
+    if (key == COIN || key == MELTING_NUM) {
+        return true;
+    }
+    const std::optional<PreferenceKind> kind = KindOf(key);
+    return kind == PreferenceKind::Int && key.ends_with(GET_NUM);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Every key the game saves, with the kind it reads it as: the one list the owners take
-// their keys from, and the prefs command (to store a typed-in value so that the game reads
-// it back), the soak checker and the simulation timeline read.
+// Every key the game saves, with the kind it reads it as and whether it holds idle income:
+// the one list the owners take their keys from, and the prefs command (to store a typed-in
+// value so that the game reads it back), the soak checker, the simulation timeline and the
+// save's commit rule read.
 
 #include "core/GameTypes.h"
 #include "engine/PreferenceStore.h"
@@ -26,6 +27,12 @@ public:
     static constexpr const char* GET_MOST = "GetMost";                    ///< int 0/1 (order book)
     static constexpr const char* OWED_COIN = "OwedCoin";                  ///< text of a double (owed payout)
     static constexpr const char* OWED_EXP = "OwedEXP";                    ///< float (owed payout)
+    static constexpr const char* SOUND_ON = "SoundOn";                    ///< int 0/1 (sound manager)
+    static constexpr const char* MUSIC_ON = "MusicOn";                    ///< int 0/1 (sound manager)
+    static constexpr const char* VIBRATION_ON = "VibrationOn";            ///< int 0/1 (sound manager)
+    /// int 0/1: the window's battery saver (read by the window front end below the game,
+    /// which spells the key itself).
+    static constexpr const char* BATTERY_SAVER = "BatterySaver";
 
     // Keys made from a name (all int but the slot's order, a string).
     /// A floor's level: "Floor_" + the weapon type's name.
@@ -41,6 +48,10 @@ public:
     static std::optional<engine::PreferenceKind> KindOf(std::string_view key);
     /// Whether the game keeps a number as text under `key` (the coin total, the coins owed).
     static bool HoldsNumberText(std::string_view key);
+    /// Whether `key` holds what the factory earns by itself (the coins, the furnace's and
+    /// the floors' counts, an order's delivered count): such changes are saved at most
+    /// once a game second, every other one in the frame it is made.
+    static bool IsIdleIncome(std::string_view key);
 
 private:
     static bool IsWeaponName(std::string_view name);

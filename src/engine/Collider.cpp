@@ -17,12 +17,66 @@ Collider::~Collider()
     if (m_physics != nullptr) {
         m_physics->Remove(*this);
     }
+    if (m_listening) {
+        transform().RemoveListener(*this);
+    }
 }
 
 void Collider::Awake()
 {
+    if (!m_listening) {
+        transform().AddListener(*this);
+        m_listening = true;
+    }
     if (m_physics == nullptr) {
         Engine::Instance().GetPhysics().Add(*this);
+    }
+}
+
+void Collider::SetShape(ColliderShape shape)
+{
+    m_shape = shape;
+    VolumeChanged();
+}
+
+void Collider::SetCenter(const Vec3& center)
+{
+    m_center = center;
+    VolumeChanged();
+}
+
+void Collider::SetSize(const Vec3& size)
+{
+    m_size = size;
+    VolumeChanged();
+}
+
+void Collider::SetRadius(float radius)
+{
+    m_radius = radius;
+    VolumeChanged();
+}
+
+void Collider::SetTrigger(bool isTrigger)
+{
+    m_isTrigger = isTrigger;
+    TellPhysics();
+}
+
+void Collider::VolumeChanged()
+{
+    m_boundsValid = false;
+    TellPhysics();
+}
+
+void Collider::OnWorldChanged() { TellPhysics(); }
+
+void Collider::OnActivityChanged() { TellPhysics(); }
+
+void Collider::TellPhysics()
+{
+    if (m_physics != nullptr && !m_touched) {
+        m_physics->Touch(*this);
     }
 }
 
@@ -34,7 +88,7 @@ void Collider::Load(const nlohmann::json& settings)
     m_size = JsonSettings::Vector3(settings, "size", m_size);
     m_radius = JsonSettings::Float(settings, "radius", m_radius);
     m_isTrigger = JsonSettings::Bool(settings, "isTrigger", m_isTrigger);
-    m_boundsValid = false;
+    VolumeChanged();
 }
 
 Vec3 Collider::WorldCenter() const { return Vec3(transform().LocalToWorldMatrix() * Vec4(m_center, 1.0f)); }

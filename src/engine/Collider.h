@@ -2,14 +2,17 @@
 // A collision volume on a scene object: a box or a sphere, optionally a trigger.
 //
 // Life cycle: Awake() registers it with the engine's Physics; from then on Physics::Step
-// tests it every frame while it is active in the hierarchy and enabled. Its world volume
-// follows the transform: position, rotation and lossy scale. A rotated box is tested as
-// the axis-aligned box around its corners; a sphere scales by the largest scale axis.
-// The world box is kept until the transform's world version or a setting changes.
+// tests it while it is active in the hierarchy and enabled. Its world volume follows the
+// transform: position, rotation and lossy scale. A rotated box is tested as the
+// axis-aligned box around its corners; a sphere scales by the largest scale axis. The
+// world box is kept until the transform's world version or a setting changes; each such
+// change, and each change of activity, is passed to Physics, which looks again only at
+// the colliders it was told of.
 
 #include "engine/Bounds.h"
 #include "engine/Component.h"
 #include "engine/Ray.h"
+#include "engine/TransformListener.h"
 #include "engine/VectorMath.h"
 
 #include <cstdint>
@@ -18,10 +21,11 @@
 namespace engine {
 
 class Physics;
+class PhysicsSweepList;
 
 enum class ColliderShape { Box, Sphere };
 
-class Collider : public Component {
+class Collider : public Component, private TransformListener {
 public:
     ~Collider() override;
 
@@ -30,17 +34,17 @@ public:
     void Load(const nlohmann::json& settings) override;
 
     ColliderShape Shape() const { return m_shape; }
-    void SetShape(ColliderShape shape) { m_shape = shape; m_boundsValid = false; }
+    void SetShape(ColliderShape shape);
     /// Centre of the volume in the object's local space.
     const Vec3& Center() const { return m_center; }
-    void SetCenter(const Vec3& center) { m_center = center; m_boundsValid = false; }
+    void SetCenter(const Vec3& center);
     /// Box edge lengths in local space.
     const Vec3& Size() const { return m_size; }
-    void SetSize(const Vec3& size) { m_size = size; m_boundsValid = false; }
+    void SetSize(const Vec3& size);
     float Radius() const { return m_radius; }
-    void SetRadius(float radius) { m_radius = radius; m_boundsValid = false; }
+    void SetRadius(float radius);
     bool IsTrigger() const { return m_isTrigger; }
-    void SetTrigger(bool isTrigger) { m_isTrigger = isTrigger; }
+    void SetTrigger(bool isTrigger);
 
     Vec3 WorldCenter() const;
     float WorldRadius() const;
@@ -51,8 +55,15 @@ public:
 
 private:
     friend class Physics;
+    friend class PhysicsSweepList;
 
     Bounds ComputeWorldBounds() const;
+    /// The volume changed: the cached box is stale and Physics looks at it again.
+    void VolumeChanged();
+    void OnWorldChanged() override;
+    void OnActivityChanged() override;
+    /// Asks Physics to look at this collider again in its next step.
+    void TellPhysics();
 
     ColliderShape m_shape = ColliderShape::Box;
     Vec3 m_center{0.0f};
@@ -61,8 +72,16 @@ private:
     bool m_isTrigger = false;
     Physics* m_physics = nullptr;
     uint64_t m_physicsId = 0;
-    /// In the physics' last sweep order.
-    bool m_inSweep = false;
+    /// Kept by Physics: waiting in its list of touched colliders; the last step that looked
+    /// at it; the sweep list it is in (null: none) and its index there; where it last
+    /// sorted in the list of the kind it meets besides its own.
+    bool m_touched = false;
+    uint64_t m_step = 0;
+    PhysicsSweepList* m_sweepList = nullptr;
+    size_t m_sweepIndex = 0;
+    size_t m_otherHint = 0;
+    /// Listening to its transform (from Awake to destruction).
+    bool m_listening = false;
     mutable Bounds m_worldBounds;
     mutable unsigned m_boundsVersion = 0;
     mutable bool m_boundsValid = false;

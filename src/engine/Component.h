@@ -47,6 +47,10 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    /// Called by the scene whenever this component may have been enabled, disabled,
+    /// activated, deactivated or destroyed, itself or through a parent.
+    virtual void OnActivityChanged() {}
+
     GameObject* m_gameObject = nullptr;
     /// Its object's transform, kept for the inline accessor.
     Transform* m_transform = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/AppSettings.h"
+#include "engine/Audio.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/Physics.h"
 #include "engine/RoutineRunner.h"
@@ -48,7 +49,8 @@ Engine::Engine()
       m_physics(std::make_unique<Physics>(*m_scene)),
       m_world2D(std::make_unique<World2D>()),
       m_preferences(std::make_unique<MemoryPreferenceStore>()),
-      m_textMetrics(std::make_unique<TextMetrics>())
+      m_textMetrics(std::make_unique<TextMetrics>()),
+      m_audio(std::make_unique<Audio>(m_assets, m_time))
 {
     m_scene->SetAssets(&m_assets);
 }
@@ -89,6 +91,7 @@ void Engine::Tick(float deltaTime)
     m_scene->TickComponents();
     m_routines->Tick();
     m_tweens->Tick(m_time.UnscaledDeltaTime());
+    m_audio->Tick(m_time.UnscaledDeltaTime());
     m_input.EndFrame();
     m_preferences->EndFrame();
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The engine's services for one run: scene, clocks, input, screen, routines, tweens,
-// physics, assets, random source, text metrics and the preference store.
+// physics, assets, random source, text metrics, sound and the preference store.
 //
 // Tick(dt), in this order: interface controls follow a canvas that changed shape
 // (UIRect::FollowAll); clocks advance; physics reports new trigger overlaps; the 2D
 // world steps; components Start/Update; routines whose waits ended resume; tweens
-// advance on unscaled time; the frame's input flags clear; the preference store writes
-// the frame's changes (EndFrame).
+// advance on unscaled time; the sound's fades advance; the frame's input flags clear; the
+// preference store writes the frame's changes (EndFrame).
 // Reset() tears down in the order routines, tweens, scene, then the rest, so that
 // nothing a routine or tween holds is freed before it.
 
@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class Audio;
 class Physics;
 class PreferenceStore;
 class RoutineRunner;
@@ -50,6 +51,8 @@ public:
     World2D& GetWorld2D() { return *m_world2D; }
     Assets& GetAssets() { return m_assets; }
     Random& GetRandom() { return m_random; }
+    /// Sound, through a silent back end until the program sets another.
+    Audio& GetAudio() { return *m_audio; }
 
     /// Text measuring for best-fit texts; the estimating base until a renderer sets
     /// exact metrics (nullptr restores the base).
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<World2D> m_world2D;
     std::unique_ptr<PreferenceStore> m_preferences;
     std::unique_ptr<TextMetrics> m_textMetrics;
+    std::unique_ptr<Audio> m_audio;
     /// Canvas size the interface was last laid out for.
     Vec2 m_laidOutCanvas{0.0f};
 };

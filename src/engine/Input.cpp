@@ -24,6 +24,7 @@ void Input::EndFrame()
 {
     m_down = false;
     m_up = false;
+    m_buttonClicked = false;
     m_keysDown.clear();
 }
 

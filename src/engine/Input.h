@@ -26,11 +26,15 @@ public:
     bool PointerUp() const { return m_up; }
     const Vec2& PointerPosition() const { return m_position; }
     bool KeyDown(std::string_view key) const;
+    /// Set by the interface when the pointer clicked a button this frame.
+    void MarkButtonClicked() { m_buttonClicked = true; }
+    bool ButtonClicked() const { return m_buttonClicked; }
 
 private:
     bool m_down = false;
     bool m_held = false;
     bool m_up = false;
+    bool m_buttonClicked = false;
     Vec2 m_position{0.0f};
     std::set<std::string, std::less<>> m_keysDown;
 };

@@ -7,16 +7,64 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace engine {
 
 namespace {
 
-std::shared_ptr<spdlog::sinks::sink>& ConsoleSink()
+spdlog::level::level_enum SpdlogLevel(LogLevel level)
 {
-    static std::shared_ptr<spdlog::sinks::sink> sink;
-    return sink;
+    switch (level) {
+    case LogLevel::Info:
+        return spdlog::level::info;
+    case LogLevel::Warning:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        break;
+    }
+    return spdlog::level::err;
 }
+
+class ConsoleSink;
+
+struct Console {
+    std::shared_ptr<ConsoleSink> sink;
+    LogLevel level = LogLevel::Warning;
+    std::function<void()> before;
+    std::function<void()> after;
+};
+
+Console& TheConsole()
+{
+    static Console console;
+    return console;
+}
+
+/// stderr, with the console's interlude around each line.
+class ConsoleSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override
+    {
+        const Console& console = TheConsole();
+        if (console.before) {
+            console.before();
+        }
+        m_stderr.log(msg);
+        if (console.after) {
+            console.after();
+        }
+    }
+    void flush_() override { m_stderr.flush(); }
+    void set_pattern_(const std::string& pattern) override { m_stderr.set_pattern(pattern); }
+    void set_formatter_(std::unique_ptr<spdlog::formatter> formatter) override
+    {
+        m_stderr.set_formatter(std::move(formatter));
+    }
+
+private:
+    spdlog::sinks::stderr_color_sink_st m_stderr;
+};
 
 } // namespace
 
@@ -50,14 +98,31 @@ void Log::RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink)
 
 void Log::EnableConsole(bool enabled)
 {
-    auto& console = ConsoleSink();
-    if (enabled && !console) {
-        console = std::make_shared<spdlog::sinks::stderr_color_sink_st>();
-        AddSink(console);
-    } else if (!enabled && console) {
-        RemoveSink(console);
-        console.reset();
+    Console& console = TheConsole();
+    if (enabled && !console.sink) {
+        console.sink = std::make_shared<ConsoleSink>();
+        console.sink->set_level(SpdlogLevel(console.level));
+        AddSink(console.sink);
+    } else if (!enabled && console.sink) {
+        RemoveSink(console.sink);
+        console.sink.reset();
     }
+}
+
+void Log::SetConsoleLevel(LogLevel level)
+{
+    Console& console = TheConsole();
+    console.level = level;
+    if (console.sink) {
+        console.sink->set_level(SpdlogLevel(level));
+    }
+}
+
+void Log::SetConsoleInterlude(std::function<void()> before, std::function<void()> after)
+{
+    Console& console = TheConsole();
+    console.before = std::move(before);
+    console.after = std::move(after);
 }
 
 bool Log::AddFile(const std::string& path)

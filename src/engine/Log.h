@@ -1,8 +1,11 @@
 #pragma once
 // The engine log: info, warning and error lines through spdlog.
 // One process-wide logger named "forgeyard"; the console sink is added by the program,
-// a file sink by --log, and tests attach a LogCapture to read the exact texts.
+// a file sink by --log, and tests attach a LogCapture to read the exact texts. Files and
+// captures get every line; the console only those at or above its level (warnings unless
+// the program asks for more).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +28,11 @@ public:
     static void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink);
     /// Echo to stderr (the program turns this on; tests keep it off).
     static void EnableConsole(bool enabled);
+    /// The lowest level echoed to stderr (Warning until changed); kept across EnableConsole.
+    static void SetConsoleLevel(LogLevel level);
+    /// `before` runs ahead of every line echoed to stderr and `after` behind it, so that a
+    /// line kept in place on a terminal can step aside; empty functions for none.
+    static void SetConsoleInterlude(std::function<void()> before, std::function<void()> after);
     /// Also write every line to a file; false when the file cannot be opened.
     static bool AddFile(const std::string& path);
     static void Flush();

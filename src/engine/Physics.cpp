@@ -1,11 +1,11 @@
 #include "engine/Physics.h"
 
 #include "engine/ActivationStamp.h"
-#include "engine/Bounds.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -16,9 +16,13 @@ void Physics::Add(Collider& collider)
     if (collider.m_physics == this) {
         return;
     }
+    if (collider.m_physics != nullptr) {
+        collider.m_physics->Remove(collider);
+    }
     collider.m_physics = this;
     collider.m_physicsId = m_nextId++;
     m_colliders.push_back(&collider);
+    Touch(collider);
 }
 
 void Physics::Remove(Collider& collider)
@@ -27,24 +31,40 @@ void Physics::Remove(Collider& collider)
         return;
     }
     m_colliders.erase(std::remove(m_colliders.begin(), m_colliders.end(), &collider), m_colliders.end());
-    m_sweep.erase(std::remove(m_sweep.begin(), m_sweep.end(), &collider), m_sweep.end());
-    collider.m_inSweep = false;
-    uint64_t id = collider.m_physicsId;
-    std::erase_if(m_contacts, [id](const ContactEntry& entry) {
-        return entry.first.first == id || entry.first.second == id;
+    m_touched.erase(std::remove(m_touched.begin(), m_touched.end(), &collider), m_touched.end());
+    m_changing.erase(std::remove(m_changing.begin(), m_changing.end(), &collider), m_changing.end());
+    if (collider.m_sweepList != nullptr) {
+        collider.m_sweepList->Erase(collider.m_sweepIndex);
+    }
+    std::erase_if(m_contacts, [&collider](const ContactEntry& entry) {
+        return entry.second.first == &collider || entry.second.second == &collider;
     });
+    collider.m_touched = false;
+    collider.m_sweepList = nullptr;
     collider.m_physics = nullptr;
+}
+
+void Physics::Touch(Collider& collider)
+{
+    if (collider.m_physics == this && !collider.m_touched) {
+        collider.m_touched = true;
+        m_touched.push_back(&collider);
+    }
 }
 
 void Physics::Reset()
 {
     for (Collider* collider : m_colliders) {
         collider->m_physics = nullptr;
-        collider->m_inSweep = false;
+        collider->m_touched = false;
+        collider->m_sweepList = nullptr;
     }
     m_colliders.clear();
-    m_sweep.clear();
+    m_triggers.Clear();
+    m_solids.Clear();
     m_contacts.clear();
+    m_touched.clear();
+    m_changing.clear();
 }
 
 bool Physics::InLayers(const Collider& collider, uint32_t layerMask)
@@ -55,56 +75,29 @@ bool Physics::InLayers(const Collider& collider, uint32_t layerMask)
 
 bool Physics::InScene(const Collider& collider) const { return collider.gameObject().GetScene() == &m_scene; }
 
-void Physics::CollectLive()
-{
-    m_live.clear();
-    for (Collider* collider : m_sweep) {
-        GatherLive(*collider);
-    }
-    size_t known = m_live.size();
-    for (Collider* collider : m_colliders) {
-        if (!collider->m_inSweep) {
-            GatherLive(*collider);
-        }
-    }
-    // Sweep along x: only boxes whose x ranges meet can overlap.
-    SortLive(m_live.size() - known > FEW_NEW_COLLIDERS);
-    for (Collider* collider : m_sweep) {
-        collider->m_inSweep = false;
-    }
-    m_sweep.clear();
-    for (const Live& live : m_live) {
-        live.collider->m_inSweep = true;
-        m_sweep.push_back(live.collider);
-    }
-}
+bool Physics::Changing(const Collider& collider) const { return collider.m_step == m_step; }
 
-void Physics::GatherLive(Collider& collider)
+void Physics::Place(Collider& collider)
 {
+    PhysicsSweepList* wanted = nullptr;
     if (InScene(collider) && collider.IsActiveAndEnabled()) {
-        m_live.push_back({&collider, collider.WorldBounds(), ActivationStamp::Of(collider.transform())});
+        wanted = collider.IsTrigger() ? &m_triggers : &m_solids;
     }
-}
-
-void Physics::SortLive(bool manyNew)
-{
-    auto before = [](const Live& a, const Live& b) {
-        if (a.bounds.Min().x != b.bounds.Min().x) {
-            return a.bounds.Min().x < b.bounds.Min().x;
-        }
-        return a.collider->m_physicsId < b.collider->m_physicsId;
-    };
-    if (manyNew) {
-        std::sort(m_live.begin(), m_live.end(), before);
+    PhysicsSweepList* list = collider.m_sweepList;
+    if (list != nullptr && list != wanted) {
+        list->Erase(collider.m_sweepIndex);
+        list = nullptr;
+    }
+    collider.m_sweepList = wanted;
+    if (wanted == nullptr) {
         return;
     }
-    for (size_t i = 1; i < m_live.size(); ++i) {
-        Live moving = m_live[i];
-        size_t at = i;
-        for (; at > 0 && before(moving, m_live[at - 1]); --at) {
-            m_live[at] = m_live[at - 1];
-        }
-        m_live[at] = moving;
+    const Bounds& bounds = collider.WorldBounds();
+    const unsigned stamp = ActivationStamp::Of(collider.transform());
+    if (list == nullptr) {
+        wanted->Insert({bounds, collider.m_physicsId, &collider, stamp, m_step});
+    } else {
+        wanted->Update(collider.m_sweepIndex, bounds, stamp, m_step);
     }
 }
 
@@ -117,44 +110,95 @@ const Physics::Contact* Physics::PreviousContact(const PairKey& key) const
 
 void Physics::FindOverlaps()
 {
-    m_current.clear();
+    m_found.clear();
     m_entered.clear();
-    for (size_t i = 0; i < m_live.size(); ++i) {
-        for (size_t j = i + 1; j < m_live.size() && m_live[j].bounds.Min().x <= m_live[i].bounds.Max().x; ++j) {
-            const Live* first = &m_live[i];
-            const Live* second = &m_live[j];
-            if (!first->collider->IsTrigger() && !second->collider->IsTrigger()) {
-                continue;
-            }
-            if (!first->bounds.Intersects(second->bounds) || !first->collider->Overlaps(*second->collider)) {
-                continue;
-            }
-            if (first->collider->m_physicsId > second->collider->m_physicsId) {
-                std::swap(first, second);
-            }
-            PairKey key{first->collider->m_physicsId, second->collider->m_physicsId};
-            Contact contact{first->stamp, second->stamp};
-            const Contact* previous = PreviousContact(key);
-            if (previous == nullptr || previous->stampA != contact.stampA || previous->stampB != contact.stampB) {
-                m_entered.push_back({key, first->collider, second->collider});
-            }
-            m_current.emplace_back(key, contact);
+    for (Collider* collider : m_changing) {
+        if (collider->m_sweepList != nullptr) {
+            FindOverlapsOf(*collider);
         }
     }
-    std::sort(m_current.begin(), m_current.end(),
-              [](const ContactEntry& a, const ContactEntry& b) { return a.first < b.first; });
-    m_contacts.swap(m_current);
+    SettleContacts();
+}
+
+void Physics::FindOverlapsOf(Collider& collider)
+{
+    const Entry& self = collider.m_sweepList->Entries()[collider.m_sweepIndex];
+    const bool trigger = collider.m_sweepList == &m_triggers;
+    PhysicsSweepList& other = trigger ? m_solids : m_triggers;
+    collider.m_otherHint = other.LowerBound(collider.m_otherHint, self.bounds.Min().x, self.id);
+    if (trigger) {
+        FindOverlapsIn(self, m_triggers, collider.m_sweepIndex);
+    }
+    FindOverlapsIn(self, other, collider.m_otherHint);
+}
+
+void Physics::FindOverlapsIn(const Entry& self, PhysicsSweepList& list, size_t start)
+{
+    const std::vector<Entry>& entries = list.Entries();
+    for (size_t j = start; j < entries.size() && entries[j].bounds.Min().x <= self.bounds.Max().x; ++j) {
+        if (entries[j].id != self.id) {
+            Pair(self, entries[j]);
+        }
+    }
+    const float reach = self.bounds.Min().x - list.Widest();
+    for (size_t j = start; j > 0 && entries[j - 1].bounds.Min().x >= reach; --j) {
+        Pair(self, entries[j - 1]);
+    }
+}
+
+void Physics::Pair(const Entry& self, const Entry& other)
+{
+    // Two touched colliders find each other: the one with the lower id keeps the pair.
+    if (other.step == m_step && other.id < self.id) {
+        return;
+    }
+    if (!self.bounds.Intersects(other.bounds) || !self.collider->Overlaps(*other.collider)) {
+        return;
+    }
+    const Entry& first = self.id < other.id ? self : other;
+    const Entry& second = self.id < other.id ? other : self;
+    PairKey key{first.id, second.id};
+    Contact contact{first.collider, second.collider, first.stamp, second.stamp};
+    const Contact* previous = PreviousContact(key);
+    if (previous == nullptr || previous->stampA != contact.stampA || previous->stampB != contact.stampB) {
+        m_entered.emplace_back(key, contact);
+    }
+    m_found.emplace_back(key, contact);
+}
+
+void Physics::SettleContacts()
+{
+    auto byKey = [](const ContactEntry& x, const ContactEntry& y) { return x.first < y.first; };
+    std::sort(m_found.begin(), m_found.end(), byKey);
+    std::erase_if(m_contacts, [this](const ContactEntry& entry) {
+        return Changing(*entry.second.first) || Changing(*entry.second.second);
+    });
+    m_merged.clear();
+    std::merge(m_contacts.begin(), m_contacts.end(), m_found.begin(), m_found.end(), std::back_inserter(m_merged),
+               byKey);
+    m_contacts.swap(m_merged);
 }
 
 void Physics::Step()
 {
-    CollectLive();
+    // Handlers below may touch colliders again; those wait for the next step.
+    ++m_step;
+    m_changing.swap(m_touched);
+    for (Collider* collider : m_changing) {
+        collider->m_touched = false;
+        collider->m_step = m_step;
+    }
+    for (Collider* collider : m_changing) {
+        Place(*collider);
+    }
     FindOverlaps();
+    m_changing.clear();
     // Registration order, so a run reports the same way every time. Reports go out after
     // the overlap set is settled, from a copy the handlers cannot disturb.
-    std::sort(m_entered.begin(), m_entered.end(), [](const Entered& a, const Entered& b) { return a.key < b.key; });
+    std::sort(m_entered.begin(), m_entered.end(),
+              [](const ContactEntry& x, const ContactEntry& y) { return x.first < y.first; });
     for (size_t i = 0; i < m_entered.size(); ++i) {
-        Entered entered = m_entered[i];
+        Contact entered = m_entered[i].second;
         Report(*entered.first, *entered.second);
         Report(*entered.second, *entered.first);
     }

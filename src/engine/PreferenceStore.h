@@ -1,10 +1,12 @@
 #pragma once
 // A key-value store of ints, floats and strings: the game's only persistence.
 // A change is written at once, or, once GatherUntilFrameEnd() was called, together with
-// the frame's other changes when the frame ends. A read always sees the latest change.
+// the frame's other changes when the frame ends; changes of keys let wait (LetWait) are
+// gathered longer, up to a given time. A read always sees the latest change.
 // Two implementations: SqlitePreferenceStore (a file) and MemoryPreferenceStore (tests,
 // --memory-save).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +56,20 @@ public:
     /// The frame ended: writes the changes gathered during it together (nothing when
     /// nothing changed).
     virtual void EndFrame() {}
+
+    /// Says which keys' changes may wait and what `clock` reads the time from: when a
+    /// frame ends with only such changes unwritten, they are written once `seconds` have
+    /// passed since the oldest of them was made; any other change is written when its
+    /// frame ends, together with every waiting one.
+    using KeyFilter = std::function<bool(std::string_view key)>;
+    virtual void LetWait(KeyFilter mayWait, double seconds, std::function<double()> clock)
+    {
+        (void)mayWait;
+        (void)seconds;
+        (void)clock;
+    }
+    /// Writes everything unwritten when this frame ends, waiting changes included.
+    virtual void WriteAtFrameEnd() {}
 };
 
 } // namespace engine

@@ -148,6 +148,7 @@ void Scene::Register(Component* component)
 
 void Scene::RefreshLive(Component& component)
 {
+    component.OnActivityChanged();
     bool live = component.IsActiveAndEnabled() && (!component.m_started || component.m_hasUpdate);
     if (live == component.m_live) {
         return;

@@ -64,7 +64,8 @@ private:
     friend class Transform;
 
     void Register(Component* component);
-    /// Puts the component in or out of the live list after a change of its state.
+    /// Puts the component in or out of the live list after a change of its state, and tells
+    /// the component its activity may have changed.
     void RefreshLive(Component& component);
     /// RefreshLive for every component of the object.
     void RefreshLive(const GameObject& object);

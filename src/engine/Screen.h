@@ -1,5 +1,7 @@
 #pragma once
-// The size of the drawing surface in pixels. Headless runs keep the default phone shape.
+// The size of the drawing surface in pixels, and whether the player has it in front of them
+// (a window with the focus and not minimised). Headless runs keep the default phone shape
+// and are always focused.
 
 #include "engine/VectorMath.h"
 
@@ -13,10 +15,13 @@ public:
     /// Width and height as a vector, for pixel maths.
     Vec2 Size() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
     float Aspect() const { return static_cast<float>(m_width) / static_cast<float>(m_height); }
+    bool Focused() const { return m_focused; }
+    void SetFocused(bool focused) { m_focused = focused; }
 
 private:
     int m_width = 540;
     int m_height = 960;
+    bool m_focused = true;
 };
 
 } // namespace engine

@@ -10,18 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t)
-{
-    float t2 = t * t;
-    float t3 = t2 * t;
-    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
-                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
-}
-
-} // namespace
-
 void SplinePath::Load(const nlohmann::json& settings)
 {
     if (auto it = settings.find("points"); it != settings.end() && it->is_array()) {
@@ -75,7 +63,7 @@ std::vector<Vec3> SplinePath::LocalSamples() const
     for (int segment = 0; segment + 1 < count; ++segment) {
         for (int step = 0; step < SAMPLES_PER_SEGMENT; ++step) {
             float t = static_cast<float>(step) / static_cast<float>(SAMPLES_PER_SEGMENT);
-            samples.push_back(CatmullRom(at(segment - 1), at(segment), at(segment + 1), at(segment + 2), t));
+            samples.push_back(VectorMath::CatmullRom(at(segment - 1), at(segment), at(segment + 1), at(segment + 2), t));
         }
     }
     samples.push_back(corners.back());

@@ -660,42 +660,60 @@ std::vector<PreferenceEntry> SqlitePreferenceStore::WithUnsaved(std::vector<Pref
 void SqlitePreferenceStore::Set(std::string_view key, const PreferenceValue& value)
 {
     KeepUnsaved(key, value);
-    Changed();
+    Changed(key);
 }
 
 void SqlitePreferenceStore::Delete(std::string_view key)
 {
     KeepUnsaved(key, std::nullopt);
-    Changed();
+    Changed(key);
 }
 
 void SqlitePreferenceStore::DeleteAll()
 {
     m_unsaved.clear();
     m_unsavedDeleteAll = true;
-    Changed();
+    Changed({});
 }
 
-void SqlitePreferenceStore::Changed()
+void SqlitePreferenceStore::Changed(std::string_view key)
 {
     m_changed = true;
+    if (!m_mayWait || !m_clock || key.empty() || !m_mayWait(key)) {
+        m_urgent = true;
+    } else if (!m_waitingSince) {
+        m_waitingSince = m_clock();
+    }
     if (!m_gather) {
         WriteUnsaved();
     }
+}
+
+void SqlitePreferenceStore::LetWait(KeyFilter mayWait, double seconds, std::function<double()> clock)
+{
+    m_mayWait = std::move(mayWait);
+    m_waitSeconds = seconds;
+    m_clock = std::move(clock);
 }
 
 void SqlitePreferenceStore::EndFrame()
 {
     // Without a change since the last try nothing is written, not even a failed change again:
     // another program's lock would otherwise cost every frame the busy wait.
-    if (m_changed) {
-        WriteUnsaved();
+    if (!m_changed) {
+        return;
     }
+    if (!m_urgent && m_waitingSince && m_clock() - *m_waitingSince < m_waitSeconds) {
+        return;
+    }
+    WriteUnsaved();
 }
 
 bool SqlitePreferenceStore::WriteUnsaved()
 {
     m_changed = false;
+    m_urgent = false;
+    m_waitingSince.reset();
     if (m_unsaved.empty() && !m_unsavedDeleteAll) {
         return true;
     }

@@ -18,7 +18,8 @@
 // Writes: a change to the value already stored writes nothing. Changes are kept in memory
 // (reads see them) until they are written, in one transaction: at once, or, after
 // GatherUntilFrameEnd(), when the frame ends (EndFrame), so a frame costs at most one
-// commit and a crash loses at most the frame in progress. A write that fails (disk full,
+// commit and a crash loses at most the frame in progress; changes of keys let wait
+// (LetWait) only when their time is up or another change is written. A write that fails (disk full,
 // another program's lock) is logged as an error, and its changes stay in memory and are
 // written again with the next change; WriteUnsaved() retries on demand, and the destructor
 // once more. Nothing throws. A write waits at most 20 ms for another program's lock, so a
@@ -70,6 +71,8 @@ public:
     bool WriteUnsaved() override;
     void GatherUntilFrameEnd() override { m_gather = true; }
     void EndFrame() override;
+    void LetWait(KeyFilter mayWait, double seconds, std::function<double()> clock) override;
+    void WriteAtFrameEnd() override { m_urgent = true; }
 
     /// Transactions this store's connection has committed so far.
     long long Commits() const { return m_commits; }
@@ -110,8 +113,9 @@ private:
     /// and folds the write-ahead log back into the file, emptying it.
     void Abandon();
     void KeepUnsaved(std::string_view key, std::optional<PreferenceValue> value);
-    /// A change was kept: written now, or when the frame ends.
-    void Changed();
+    /// A change of `key` (empty: every key) was kept: written now, or when the frame ends,
+    /// or when a waiting change's time is up.
+    void Changed(std::string_view key);
     /// `entries` as they read with the unsaved changes applied.
     std::vector<PreferenceEntry> WithUnsaved(std::vector<PreferenceEntry> entries) const;
 
@@ -137,6 +141,13 @@ private:
     bool m_gather = false;
     /// A change was kept since the last write.
     bool m_changed = false;
+    /// A change that may not wait was kept since the last write.
+    bool m_urgent = false;
+    KeyFilter m_mayWait;
+    double m_waitSeconds = 0.0;
+    std::function<double()> m_clock;
+    /// When the oldest unwritten waiting change was made, by m_clock.
+    std::optional<double> m_waitingSince;
     long long m_commits = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/TransformListener.h"
 
 #include <algorithm>
 
@@ -25,6 +26,7 @@ void Transform::SetLocalRotation(const Quat& rotation)
 {
     if (rotation != m_localRotation) {
         m_localRotation = rotation;
+        m_turnStale = true;
         LocalChanged();
     }
 }
@@ -33,6 +35,7 @@ void Transform::SetLocalScale(const Vec3& scale)
 {
     if (scale != m_localScale) {
         m_localScale = scale;
+        m_turnStale = true;
         LocalChanged();
     }
 }
@@ -51,8 +54,33 @@ void Transform::InvalidateWorld()
     m_worldStale = true;
     m_inverseStale = true;
     ++m_worldVersion;
+    for (TransformListener* listener = m_listeners; listener != nullptr; listener = listener->m_nextListener) {
+        listener->OnWorldChanged();
+    }
     for (Transform* child : m_children) {
         child->InvalidateWorld();
+    }
+}
+
+void Transform::AddListener(TransformListener& listener)
+{
+    for (const TransformListener* at = m_listeners; at != nullptr; at = at->m_nextListener) {
+        if (at == &listener) {
+            return;
+        }
+    }
+    listener.m_nextListener = m_listeners;
+    m_listeners = &listener;
+}
+
+void Transform::RemoveListener(TransformListener& listener)
+{
+    for (TransformListener** link = &m_listeners; *link != nullptr; link = &(*link)->m_nextListener) {
+        if (*link == &listener) {
+            *link = listener.m_nextListener;
+            listener.m_nextListener = nullptr;
+            return;
+        }
     }
 }
 
@@ -60,11 +88,14 @@ const Mat4& Transform::LocalMatrix() const
 {
     if (m_localStale) {
         // Translation × rotation × scale, written out: the rotation's columns scaled, the
-        // position as the last column.
-        m_localMatrix = glm::mat4_cast(m_localRotation);
-        m_localMatrix[0] *= m_localScale.x;
-        m_localMatrix[1] *= m_localScale.y;
-        m_localMatrix[2] *= m_localScale.z;
+        // position as the last column. A move alone changes only that column.
+        if (m_turnStale) {
+            m_localMatrix = glm::mat4_cast(m_localRotation);
+            m_localMatrix[0] *= m_localScale.x;
+            m_localMatrix[1] *= m_localScale.y;
+            m_localMatrix[2] *= m_localScale.z;
+            m_turnStale = false;
+        }
         m_localMatrix[3] = Vec4(m_localPosition, 1.0f);
         m_localStale = false;
     }
@@ -74,10 +105,22 @@ const Mat4& Transform::LocalMatrix() const
 const Mat4& Transform::LocalToWorldMatrix() const
 {
     if (m_worldStale) {
-        m_worldMatrix = m_parent != nullptr ? m_parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        m_worldMatrix = m_parent != nullptr ? AffineProduct(m_parent->LocalToWorldMatrix(), LocalMatrix()) : LocalMatrix();
         m_worldStale = false;
     }
     return m_worldMatrix;
+}
+
+Mat4 Transform::AffineProduct(const Mat4& parent, const Mat4& local)
+{
+    // Both bottom rows are (0, 0, 0, 1): the full product's terms in them are zeros and a
+    // one, so leaving them out gives the same sums in the same order.
+    Mat4 product;
+    for (int column = 0; column < 3; ++column) {
+        product[column] = parent[0] * local[column][0] + parent[1] * local[column][1] + parent[2] * local[column][2];
+    }
+    product[3] = parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
+    return product;
 }
 
 const Mat4& Transform::WorldToLocalMatrix() const

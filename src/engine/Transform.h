@@ -2,7 +2,8 @@
 // The placement node of a scene object: local position, rotation and scale, a parent and
 // ordered children. World values are derived by walking the parents. Sibling order is
 // drawing order in the interface. The local and world matrices are cached; a change of a
-// local value or of the parent marks the world matrices of the whole subtree stale.
+// local value or of the parent marks the world matrices of the whole subtree stale, and
+// each node's listeners hear of it when its matrix goes from fresh to stale.
 
 #include "engine/VectorMath.h"
 
@@ -12,6 +13,7 @@
 namespace engine {
 
 class GameObject;
+class TransformListener;
 
 class Transform {
 public:
@@ -43,6 +45,10 @@ public:
     /// Changes whenever the world matrix goes stale. Read it after LocalToWorldMatrix():
     /// data derived from that matrix is still good while the number is the same.
     unsigned WorldVersion() const { return m_worldVersion; }
+    /// Adds a listener told of every change of the world version; it must be removed
+    /// before it is destroyed. A listener listens to one transform at a time.
+    void AddListener(TransformListener& listener);
+    void RemoveListener(TransformListener& listener);
 
     Transform* Parent() const { return m_parent; }
     /// Re-parents (nullptr = scene root). With `worldPositionStays` the world placement is
@@ -64,6 +70,8 @@ public:
 private:
     void Detach();
     void LocalChanged();
+    /// parent × local for placement matrices (whose bottom row is 0, 0, 0, 1).
+    static Mat4 AffineProduct(const Mat4& parent, const Mat4& local);
     /// The inverse of LocalToWorldMatrix(), cached alongside it.
     const Mat4& WorldToLocalMatrix() const;
     /// Marks this world matrix and those below it stale; a stale node's subtree is stale.
@@ -75,10 +83,13 @@ private:
     Vec3 m_localScale{1.0f};
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    TransformListener* m_listeners = nullptr;
     mutable Mat4 m_localMatrix{1.0f};
     mutable Mat4 m_worldMatrix{1.0f};
     mutable Mat4 m_worldInverse{1.0f};
     mutable bool m_localStale = true;
+    /// The rotation or scale changed since the local matrix was made, not only the position.
+    mutable bool m_turnStale = true;
     mutable bool m_worldStale = true;
     mutable bool m_inverseStale = true;
     unsigned m_worldVersion = 0;

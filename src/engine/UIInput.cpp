@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void UIInput::Process(Scene& scene, const Input& input)
+void UIInput::Process(Scene& scene, Input& input)
 {
     if (input.PointerDown()) {
         Button* button = UIRaycast::ButtonAt(input.PointerPosition());
@@ -29,6 +29,7 @@ void UIInput::Process(Scene& scene, const Input& input)
         }
     }
     if (released != nullptr) {
+        input.MarkButtonClicked();
         released->Click();
     }
 }

@@ -2,7 +2,7 @@
 // Turns the primary pointer into button clicks, once per frame from Engine::Tick (after
 // physics, before the components): pointer down over an interactable button presses it;
 // pointer up releases every pressed button and clicks the one under the pointer if it is
-// the one that was pressed.
+// the one that was pressed, and marks the click in the input for the frame.
 
 namespace engine {
 
@@ -11,7 +11,7 @@ class Scene;
 
 class UIInput {
 public:
-    static void Process(Scene& scene, const Input& input);
+    static void Process(Scene& scene, Input& input);
 };
 
 } // namespace engine

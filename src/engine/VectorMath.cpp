@@ -1,6 +1,7 @@
 #include "engine/VectorMath.h"
 
 #include <glm/gtx/norm.hpp>
+#include <glm/gtx/spline.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -122,6 +123,11 @@ Quat VectorMath::LookRotation(const Vec3& direction)
     Vec3 trueUp = glm::cross(forward, right);
     glm::mat3 basis(right, trueUp, forward);
     return glm::quat_cast(basis);
+}
+
+Vec3 VectorMath::CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t)
+{
+    return glm::catmullRom(p0, p1, p2, p3, t);
 }
 
 } // namespace engine

@@ -30,6 +30,9 @@ public:
     static Vec3 EulerAngles(const Quat& rotation);
     /// Rotation whose forward (+z) looks along `direction`, with +y up.
     static Quat LookRotation(const Vec3& direction);
+    /// Uniform Catmull-Rom curve between p1 (t = 0) and p2 (t = 1), shaped by p0 and p3;
+    /// the one curve formula of every spline and flight arc.
+    static Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t);
 };
 
 } // namespace engine

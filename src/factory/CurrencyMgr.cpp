@@ -36,6 +36,7 @@ void CurrencyMgr::Add(double amount) { SetCoin(m_Coin + amount); }
 bool CurrencyMgr::TrySpend(double price)
 {
     if (!CanPay(price)) {
+        spendRefused.Emit(price);
         return false;
     }
     SetCoin(m_Coin - price);

@@ -6,6 +6,7 @@
 // change saves "Coin" at once and sends CoinChange, even when the value does not change.
 
 #include "core/SaveKeys.h"
+#include "core/Signal.h"
 #include "core/Singleton.h"
 
 class CurrencyMgr : public Singleton<CurrencyMgr> {
@@ -23,8 +24,12 @@ public:
     void Add(double amount);
     /// Whether the total covers `price`.
     bool CanPay(double price) const { return m_Coin >= price; }
-    /// Pays `price` when the total covers it; otherwise changes nothing and returns false.
+    /// Pays `price` when the total covers it; otherwise changes nothing, announces the
+    /// refusal (spendRefused) and returns false.
     bool TrySpend(double price);
+
+    /// A spend the total could not pay, with its price.
+    Signal<double> spendRefused;
 
 private:
     double m_Coin = 0.0;

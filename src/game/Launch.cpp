@@ -5,6 +5,7 @@
 #include "core/DebugKeys.h"
 #include "game/GameComponents.h"
 #include "game/GameStateMgr.h"
+#include "game/SoundMgr.h"
 #include "core/InstantiateMgr.h"
 #include "core/Send.h"
 #include "engine/AppSettings.h"
@@ -53,6 +54,7 @@ void Launch::InitLogic()
     FactoryViewMgr::Instance().Init();
     HorseMgr::Instance().Init();
     FXMgr::Instance().Init();
+    SoundMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Battle);
     SDKBundle::OnGameStarted();
 }
@@ -64,6 +66,7 @@ void Launch::Update()
     FactoryViewMgr::Instance().Update();
     BezierMgr::Instance().Update();
     HorseMgr::Instance().Update();
+    SoundMgr::Instance().Update();
     if (DebugKeys::Enabled() && engine::Engine::Instance().GetInput().KeyDown("A")) {
         Send::SendMsg(SendType::AddEXP, {500.0f});
     }

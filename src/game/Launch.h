@@ -3,8 +3,9 @@
 //
 // Awake: process settings and the routine runner on the same object.
 // Start: the whole start-up, synchronously: loading state, the reference tables, every
-//        manager in a fixed order, then the battle state (the main screen opens), and
-//        last the analytics facade hears that the game has started.
+//        manager in a fixed order (the sound last, after those whose messages it
+//        hears), then the battle state (the main screen opens), and last the analytics
+//        facade hears that the game has started.
 // Update: the managers' per-frame work in a fixed order, then the debug keys (A: +500
 // experience; W: a level-0 weapon of the first built floor's type into the tray).
 // Its creation hook is its own: it does not run the component singleton's duplicate check.

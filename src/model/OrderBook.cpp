@@ -127,6 +127,7 @@ OrderReward OrderBook::Complete(int slot)
     // Owed in the same frame, so in the same commit, as the slot is freed: a stop or a kill
     // before the payment shows loses nothing.
     OwedPayout::Instance().Owe(reward.coin, static_cast<float>(reward.exp));
+    orderCompleted.Emit(reward);
     return reward;
 }
 

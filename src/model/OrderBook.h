@@ -77,6 +77,8 @@ public:
     Signal<int> orderGiven;
     /// After the player accepted an order on the board, with the slot index.
     Signal<int> orderAccepted;
+    /// After an order was completed, with what it pays.
+    Signal<const OrderReward&> orderCompleted;
 
 private:
     friend class Singleton<OrderBook>;

@@ -42,6 +42,7 @@ void Tray::LevelUp(int id)
     auto found = std::find_if(m_weapons.begin(), m_weapons.end(), [id](const WeaponInfo& weapon) { return weapon.id == id; });
     if (found != m_weapons.end()) {
         ++found->level;
+        merged.Emit(id);
     }
 }
 

@@ -7,6 +7,7 @@
 // way to an order is half a second later. The grid is made once when the main screen is
 // created (Reset) and lives for the run.
 
+#include "core/Signal.h"
 #include "core/Singleton.h"
 #include "model/TrayGrid.h"
 #include "model/WeaponInfo.h"
@@ -24,7 +25,7 @@ public:
     void Unlist(int id);
     /// Empties the weapon's cells and lets the grid settle.
     void Free(int id);
-    /// Raises a listed weapon by one level (a merge target).
+    /// Raises a listed weapon by one level (a merge target) and announces the merge.
     void LevelUp(int id);
 
     /// The listed weapons in order of arrival.
@@ -34,6 +35,9 @@ public:
     /// The listed weapon with that id, or null.
     const WeaponInfo* Find(int id) const;
     bool Listed(int id) const { return Find(id) != nullptr; }
+
+    /// After a merge raised a weapon, with its id.
+    Signal<int> merged;
 
     TrayGrid& Grid() { return m_grid; }
     const TrayGrid& Grid() const { return m_grid; }

@@ -1,5 +1,6 @@
 #include "render/EventTranslator.h"
 
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 
 #include <SDL.h>
@@ -25,6 +26,7 @@ bool EventTranslator::Apply(const SDL_Event& event)
             const engine::Vec2 size = Pixel(event.window.data1, event.window.data2);
             eng.GetScreen().SetSize(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
         }
+        ApplyFocus(event.window.event);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
@@ -55,6 +57,52 @@ bool EventTranslator::Apply(const SDL_Event& event)
         break;
     }
     return true;
+}
+
+void EventTranslator::ApplyFocus(unsigned char windowEvent)
+{
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_inputFocus = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_inputFocus = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        m_shown = false;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+        m_shown = true;
+        break;
+    default:
+        return;
+    }
+    // The player left the window: the sound fades, and the game saves what waits.
+    engine::Engine& eng = engine::Engine::Instance();
+    eng.GetAudio().SetFocused(m_inputFocus && m_shown);
+    eng.GetScreen().SetFocused(m_inputFocus && m_shown);
+}
+
+bool EventTranslator::IsInput(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void EventTranslator::ApplyFinger(const SDL_Event& event)

@@ -1,9 +1,11 @@
 #include "render/WindowFrontEnd.h"
 
 #include "render/FontTextMetrics.h"
+#include "render/MixerAudioBackend.h"
 
 #include "engine/AppSettings.h"
 #include "engine/Assets.h"
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -47,8 +49,24 @@ bool WindowFrontEnd::Open(const FrontEndOptions& options)
         return false;
     }
     m_pacer.SetFrameRate(options.fps);
+    OpenAudio();
+    m_frameRate = options.fps;
+    m_saver.SetCap(options.fps);
     return true;
 }
+
+#ifdef FORGEYARD_HAS_MIXER
+void WindowFrontEnd::OpenAudio()
+{
+    // Without a sound device the engine keeps its silent back end and the game plays on.
+    if (std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::Open()) {
+        engine::Engine::Instance().GetAudio().SetBackend(std::move(mixer));
+        m_audio = true;
+    }
+}
+#else
+void WindowFrontEnd::OpenAudio() {}
+#endif
 
 bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
 {
@@ -198,6 +216,9 @@ bool WindowFrontEnd::PumpEvents()
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event) != 0) {
+        if (EventTranslator::IsInput(event)) {
+            m_saver.NoteInput(FramePacer::Clock::now());
+        }
         open = m_events.Apply(event) && open;
     }
     return open;
@@ -238,10 +259,27 @@ void WindowFrontEnd::Draw()
     m_drawn = true;
 }
 
+void WindowFrontEnd::ApplyFrameRate()
+{
+    const int rate = m_saver.FrameRate(FramePacer::Clock::now(), &engine::Engine::Instance().Preferences());
+    if (rate != m_frameRate) {
+        m_pacer.SetFrameRate(rate);
+        m_frameRate = rate;
+    }
+}
+
 #ifdef __EMSCRIPTEN__
-double WindowFrontEnd::WaitForNextFrame() { return m_pacer.Advance(FramePacer::Clock::now()); }
+double WindowFrontEnd::WaitForNextFrame()
+{
+    ApplyFrameRate();
+    return m_pacer.Advance(FramePacer::Clock::now());
+}
 #else
-double WindowFrontEnd::WaitForNextFrame() { return m_pacer.Wait(); }
+double WindowFrontEnd::WaitForNextFrame()
+{
+    ApplyFrameRate();
+    return m_pacer.Wait();
+}
 #endif
 
 bool WindowFrontEnd::FrameDue() const { return m_pacer.Due(FramePacer::Clock::now()); }
@@ -285,6 +323,10 @@ bool WindowFrontEnd::Screenshot(const std::filesystem::path& file)
 
 void WindowFrontEnd::Close()
 {
+    if (m_audio) {
+        engine::Engine::Instance().GetAudio().SetBackend(nullptr);
+        m_audio = false;
+    }
     if (m_context != nullptr) {
         m_ui.Destroy();
         m_world.Destroy();

@@ -4,14 +4,18 @@
 // frame rate with vertical sync off; saves screenshots as PNG. It applies the process
 // settings start-up makes (AppSettings: vertical sync, whether the screen may sleep) when
 // the window opens and again on each frame they change. Frames are drawn 4x multisampled
-// where the GL allows it (MultisampleTarget), plainly otherwise.
+// where the GL allows it (MultisampleTarget), plainly otherwise. The engine's sound plays
+// through SDL2_mixer while the window is open, where there is a sound device. Ten seconds
+// without input lower the frame rate to 30 until the next input (BatterySaver).
 // In the browser the same window is a WebGL 2 canvas: the screen counts its device pixels,
 // the frame cap skips animation frames instead of sleeping (FrameDue()), and the canvas's own
 // antialiasing stands for MultisampleTarget.
 //
-// Life cycle: Open() initialises SDL, SDL_ttf and GL; per frame PumpEvents(), Draw(),
-// WaitForNextFrame(); Close() (also from the destructor) frees GL, the window and SDL.
+// Life cycle: Open() initialises SDL, SDL_ttf, GL and the sound; per frame PumpEvents(),
+// Draw(), WaitForNextFrame(); Close() (also from the destructor) gives the engine its
+// silent sound back and frees GL, the window and SDL.
 
+#include "render/BatterySaver.h"
 #include "render/EventTranslator.h"
 #include "render/FramePacer.h"
 #include "render/MultisampleTarget.h"
@@ -55,11 +59,17 @@ private:
     void ApplyVSync();
     /// Keeps the screen awake (SDL's screen saver off) unless the setting allows sleep.
     void ApplyScreenSleep();
+    /// Hands the engine the mixer back end when a sound device opens.
+    void OpenAudio();
+    /// Gives the frame pacer the rate the battery saver asks for now.
+    void ApplyFrameRate();
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     bool m_ttf = false;
     bool m_drawn = false;
+    /// The engine plays through this window's mixer.
+    bool m_audio = false;
     int m_vsync = -1;
     MultisampleTarget m_multisample;
     /// 1 sleep allowed, 0 kept awake, -1 not applied yet.
@@ -73,6 +83,9 @@ private:
     UiRenderer m_ui;
     EventTranslator m_events;
     FramePacer m_pacer;
+    BatterySaver m_saver;
+    /// The rate the pacer keeps.
+    int m_frameRate = 0;
 };
 
 } // namespace render

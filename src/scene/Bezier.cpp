@@ -27,8 +27,7 @@ engine::Vec3 Bezier::Interp(const std::vector<engine::Vec3>& pos, float t)
     const engine::Vec3& b = pos[static_cast<size_t>(k + 1)];
     const engine::Vec3& c = pos[static_cast<size_t>(k + 2)];
     const engine::Vec3& d = pos[static_cast<size_t>(k + 3)];
-    return 0.5f * (2.0f * b + (c - a) * u + (2.0f * a - 5.0f * b + 4.0f * c - d) * (u * u) +
-                   (-a + 3.0f * b - 3.0f * c + d) * (u * u * u));
+    return engine::VectorMath::CatmullRom(a, b, c, d, u);
 }
 
 void Bezier::GetTrackPoint(const std::vector<engine::Vec3>& track, std::vector<engine::Vec3>& control,

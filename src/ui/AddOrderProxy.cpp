@@ -2,6 +2,7 @@
 
 #include "core/CoDelegator.h"
 #include "core/LocalAssetMgr.h"
+#include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/Util.h"
 #include "engine/Animator.h"
@@ -146,6 +147,8 @@ engine::Routine AddOrderProxy::PlayFXDelay(int coin, int serial)
 {
     co_await engine::Wait(FINISH_DELAY);
     OwedPayout::Instance().PayCoin(coin);
+    // An order's coins are the player's, not idle income: saved with this frame.
+    LocalSave::SaveAtFrameEnd();
     Send::SendMsg(SendType::PlayFX, {std::string("Coin"), Position()});
     // A new order taken within the delay keeps its own look.
     if (serial == OrderSerial()) {

@@ -361,17 +361,16 @@ std::optional<int> UpgradeProxy::FloorLevelPrice(int level) const
 
 void UpgradeProxy::OnUpgradeClick()
 {
-    // The coins are checked first: a line at its top with too few coins says so.
+    // The coins come first: a line at its top with too few coins says so.
     CurrencyMgr& coins = CurrencyMgr::Instance();
-    if (!coins.CanPay(m_needMoney)) {
-        MsgTipWindow::ShowTip("Not Much Money");
-        return;
-    }
-    if (m_level >= MaxLevel()) {
+    if (m_level >= MaxLevel() && coins.CanPay(m_needMoney)) {
         MsgTipWindow::ShowTip("Level is Max");
         return;
     }
-    coins.TrySpend(m_needMoney);
+    if (!coins.TrySpend(m_needMoney)) {
+        MsgTipWindow::ShowTip("Not Much Money");
+        return;
+    }
     if (IsFloor(m_buildType)) {
         Send::SendMsg(SendType::OnFloorUpgrade, {GetFloorID(m_buildType)});
     } else {

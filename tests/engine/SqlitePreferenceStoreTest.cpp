@@ -616,3 +616,50 @@ TEST_F(SqlitePreferenceStoreTest, TheWriteAheadLogStaysAFewPagesHoweverManyCommi
     }
     EXPECT_LE(largest, 160u * 1024u) << "folded back often, cut back after";
 }
+
+TEST_F(SqlitePreferenceStoreTest, ChangesLetWaitAreWrittenOnceTheirTimeIsUpOrWithAnyOtherChange)
+{
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    double now = 0.0;
+    store->GatherUntilFrameEnd();
+    store->LetWait([](std::string_view key) { return key == "Coins" || key == "MeltingNum"; }, 1.0,
+                   [&now] { return now; });
+    const long long before = store->Commits();
+    // Frames of 1/30 s: idle changes wait up to a second from the first one.
+    for (int frame = 1; frame <= 29; ++frame) {
+        now = frame / 30.0;
+        store->Set("Coins", frame);
+        store->EndFrame();
+    }
+    EXPECT_EQ(store->Commits(), before) << "0.93 s after the first idle change";
+    EXPECT_EQ(ValueOnDisk(File(), "Coins"), std::nullopt);
+    now = 31.0 / 30.0;
+    store->Set("MeltingNum", 4);
+    store->EndFrame();
+    EXPECT_EQ(store->Commits(), before + 1) << "a second after the first one";
+    EXPECT_EQ(ValueOnDisk(File(), "Coins"), "29");
+    EXPECT_EQ(ValueOnDisk(File(), "MeltingNum"), "4");
+
+    now += 0.1;
+    store->Set("Coins", 100);
+    store->EndFrame();
+    EXPECT_EQ(store->Commits(), before + 1);
+    now += 0.1;
+    store->Set("Floor_Sword", 2);
+    store->EndFrame();
+    EXPECT_EQ(store->Commits(), before + 2) << "a change that may not wait takes the waiting ones along";
+    EXPECT_EQ(ValueOnDisk(File(), "Coins"), "100");
+
+    now += 0.1;
+    store->Set("Coins", 70);
+    store->WriteAtFrameEnd();
+    store->EndFrame();
+    EXPECT_EQ(store->Commits(), before + 3) << "asked for at once";
+    EXPECT_EQ(ValueOnDisk(File(), "Coins"), "70");
+
+    now += 0.1;
+    store->Set("Coins", 71);
+    EXPECT_TRUE(store->WriteUnsaved()) << "leaving (a lost focus, the end) writes what waits";
+    EXPECT_EQ(ValueOnDisk(File(), "Coins"), "71");
+}

@@ -136,3 +136,26 @@ TEST(VectorMath, LookRotationPointsForwardAlongDirectionAndKeepsUp)
     EXPECT_TRUE(Near(up * Vec3(0, 0, 1), Vec3(0, 1, 0)));
     EXPECT_TRUE(Near(VectorMath::LookRotation(Vec3(0)) * Vec3(0, 0, 1), Vec3(0, 0, 1)));
 }
+
+TEST(VectorMath, CatmullRomRunsFromTheSecondPointToTheThirdShapedByTheOuterOnes)
+{
+    const Vec3 p0(0.0f, 0.0f, 0.0f);
+    const Vec3 p1(1.0f, 0.0f, 0.0f);
+    const Vec3 p2(2.0f, 1.0f, 0.0f);
+    const Vec3 p3(3.0f, 3.0f, 0.0f);
+    struct Case {
+        float t;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {0.0f, p1},
+        {1.0f, p2},
+        {0.5f, Vec3(1.5f, 0.375f, 0.0f)},
+        {0.25f, Vec3(1.25f, 0.15625f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Near(VectorMath::CatmullRom(p0, p1, p2, p3, c.t), c.expected)) << "t = " << c.t;
+    }
+    EXPECT_EQ(VectorMath::CatmullRom(p0, p1, p2, p3, 0.0f), p1) << "exactly on the point at t = 0";
+    EXPECT_EQ(VectorMath::CatmullRom(p0, p1, p2, p3, 1.0f), p2) << "exactly on the point at t = 1";
+}

@@ -1,7 +1,10 @@
 // Crash durability: starts the game on a save, kills it with SIGKILL at a random moment,
 // and checks the save each time: it passes PRAGMA integrity_check, the game starts on it,
-// no key is lost, every value is stored as its kind, and the coins never fall below the
-// last value seen.
+// no key is lost, every value is stored as its kind, the coins never fall below the last
+// value seen, and they hold at least what the game printed a game second before the kill
+// (idle income waits at most that long to be saved). Then it kills the game right after a
+// scripted purchase and right after a paid order were printed, and finds each in the save
+// (a player's action is saved in its frame).
 //
 // With a first-play script it then kills new players' first plays while the first order is
 // being paid (between its slot's freeing and the last coin and experience shown) and checks
@@ -13,6 +16,7 @@
 // kills all run, and the lost payouts are counted).
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -21,7 +25,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -42,6 +48,11 @@ struct Stored {
 
 using Rows = std::map<std::string, Stored>;
 
+/// Kills after each scripted action.
+constexpr int ACTION_RUNS = 5;
+/// Game seconds of the listing script the random kills run (more than any kill delay lets run).
+constexpr int LISTING_SECONDS = 20000;
+
 /// A late-game save, so that every frame has floors selling and counters changing.
 const char* const LATE_GAME[][2] = {
     {"Floor_Sword", "20"}, {"Floor_Axe", "20"}, {"Floor_Shield", "20"}, {"Floor_Dagger", "20"},
@@ -49,13 +60,14 @@ const char* const LATE_GAME[][2] = {
     {"MeltingLevel", "10"},
 };
 
-/// Starts PROGRAM with its output thrown away.
-pid_t Spawn(const std::vector<std::string>& args)
+/// Starts PROGRAM with its standard error thrown away, and its standard output too unless
+/// `out` is a pipe's write end to hand it.
+pid_t Spawn(const std::vector<std::string>& args, int out = -1)
 {
     pid_t child = fork();
     if (child == 0) {
         int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
+        dup2(out >= 0 ? out : devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
         std::vector<char*> argv;
         for (const std::string& arg : args) {
@@ -75,13 +87,65 @@ int RunAndWait(const std::vector<std::string>& args)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-/// Starts the game and kills it after `delay`, whatever it is doing then.
-void RunAndKill(const std::vector<std::string>& args, std::chrono::microseconds delay)
+/// Starts the game and kills it after `delay` or, sooner, right after it printed a line for
+/// which `stop` is true. Returns the complete lines it printed.
+std::vector<std::string> RunAndKill(const std::vector<std::string>& args, std::chrono::microseconds delay,
+                                    const std::function<bool(const std::string&)>& stop = nullptr)
 {
-    pid_t child = Spawn(args);
-    std::this_thread::sleep_for(delay);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return {};
+    }
+    pid_t child = Spawn(args, pipeEnds[1]);
+    close(pipeEnds[1]);
+    const auto deadline = std::chrono::steady_clock::now() + delay;
+    std::vector<std::string> lines;
+    std::string partial;
+    bool stopped = false;
+    while (!stopped) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{pipeEnds[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            break;
+        }
+        char buffer[4096];
+        const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        partial.append(buffer, static_cast<size_t>(got));
+        for (size_t end = partial.find('\n'); end != std::string::npos && !stopped; end = partial.find('\n')) {
+            lines.push_back(partial.substr(0, end));
+            partial.erase(0, end + 1);
+            stopped = stop && stop(lines.back());
+        }
+    }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    close(pipeEnds[0]);
+    return lines;
+}
+
+/// The coin totals of the "Coin" rows among `lines` (the script's `prefs` listings), in order.
+std::vector<double> PrintedCoins(const std::vector<std::string>& lines)
+{
+    std::vector<double> coins;
+    for (const std::string& line : lines) {
+        if (line.rfind("Coin\tstring\t", 0) == 0) {
+            coins.push_back(std::strtod(line.c_str() + 12, nullptr));
+        }
+    }
+    return coins;
+}
+
+/// A script file listing the save once a game second, for `seconds`.
+fs::path WriteListingScript(const fs::path& path, int seconds)
+{
+    std::ofstream script(path);
+    for (int second = 0; second < seconds; ++second) {
+        script << "wait 1\nprefs\n";
+    }
+    return path;
 }
 
 std::optional<Rows> ReadSave(const fs::path& path, std::string& error)
@@ -186,7 +250,7 @@ std::vector<std::string> FirstPlayArgs(const std::string& program, const fs::pat
 
 void RemoveSave(const fs::path& save)
 {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"}) {
         std::error_code ignored;
         fs::remove(save.string() + suffix, ignored);
     }
@@ -281,6 +345,97 @@ int Fail(int kill, const std::string& why)
     return 1;
 }
 
+/// The first play up to the merge that fills the tutorial order, then a listing of the save
+/// every frame, so that the coins of the paid order are printed in the frame after they are.
+fs::path WriteFirstOrderScript(const fs::path& path)
+{
+    std::ifstream firstPlay(FORGEYARD_FIRST_PLAY);
+    std::ofstream script(path);
+    std::string line;
+    while (std::getline(firstPlay, line)) {
+        if (line.rfind("screenshot", 0) != 0) {
+            script << line << '\n';
+        }
+        if (line.rfind("drag", 0) == 0) {
+            break;
+        }
+    }
+    for (int frame = 0; frame < 600; ++frame) {
+        script << "frames 1\nprefs\n";
+    }
+    return path;
+}
+
+/// One player's action: the save it starts from, the script that does it and prints the
+/// save, and the row that shows it was done.
+struct Action {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> start;
+    std::string script;
+    std::string key;
+    std::string value;
+};
+
+/// Runs the action on a new save, kills the game right after it printed the action's row,
+/// and checks the save holds that row. The fault, or nothing.
+std::optional<std::string> ActionSurvivesAKill(const std::string& program, const Action& action, const fs::path& save)
+{
+    RemoveSave(save);
+    for (const auto& [key, value] : action.start) {
+        if (RunAndWait({program, "prefs", "set", key, value, "--save", save.string()}) != 0) {
+            return std::string("prefs set failed");
+        }
+    }
+    const std::string row = action.key + "\t" + (action.key == "Coin" ? "string" : "int") + "\t" + action.value;
+    bool printed = false;
+    RunAndKill({program, "--headless", "--save", save.string(), "--script", action.script, "--dt", "0.0166667"},
+               std::chrono::seconds(60), [&](const std::string& line) { return printed = line == row; });
+    if (!printed) {
+        return std::string(action.name) + ": the game never printed \"" + row + "\"";
+    }
+    std::string error;
+    std::optional<Rows> now = ReadSave(save, error);
+    if (!now) {
+        return std::string(action.name) + ": " + error;
+    }
+    auto stored = now->find(action.key);
+    if (stored == now->end() || stored->second.text != action.value) {
+        return std::string(action.name) + ": killed right after it, the save holds " + action.key + " = " +
+               (stored == now->end() ? "nothing" : stored->second.text);
+    }
+    return std::nullopt;
+}
+
+/// A purchase and a paid order, each killed right after the game printed it.
+std::optional<std::string> CheckActions(const std::string& program, const std::string& base)
+{
+    const fs::path purchase = base + "-purchase.txt";
+    std::ofstream(purchase) << "wait 1\n"
+                               "click UIRoot2D(Clone)/NormalCanvas/Win_BattleWindow/Root/btnUpgrade\n"
+                               "wait 0.5\n"
+                               "click \"UIRoot2D(Clone)/ModalCanvas/Win_UpgradeWindow/Root/background/BuildScroll "
+                               "View/imgBuilding/Content/Sword/btnUpgrade\"\n"
+                               "frames 1\nprefs\nwait 100\n";
+    const fs::path firstOrder = WriteFirstOrderScript(base + "-order.txt");
+    const Action actions[] = {
+        {"a floor upgrade", {{"Floor_Sword", "1"}, {"Coin", "100000"}, {"IsOnTeach", "0"}}, purchase.string(),
+         "Floor_Sword", "2"},
+        {"the first order paid", {}, firstOrder.string(), "Coin", "33"},
+    };
+    const fs::path save = base + "-action.db";
+    for (const Action& action : actions) {
+        for (int run = 0; run < ACTION_RUNS; ++run) {
+            if (std::optional<std::string> fault = ActionSurvivesAKill(program, action, save)) {
+                return fault;
+            }
+        }
+    }
+    RemoveSave(save);
+    fs::remove(purchase);
+    fs::remove(firstOrder);
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -298,13 +453,15 @@ int main(int argc, char** argv)
             return Fail(0, "prefs set failed");
         }
     }
+    const fs::path listing = WriteListingScript(save.string() + ".txt", LISTING_SECONDS);
     std::string error;
     std::optional<Rows> seen = ReadSave(save, error);
     double lastCoin = 0.0;
     std::uniform_int_distribution<int> delayMicros(5'000, 400'000);
     for (int kill = 1; kill <= kills && seen; ++kill) {
-        RunAndKill({program, "--headless", "--save", save.string(), "--seconds", "1000000", "--dt", "0.0166667"},
-                   std::chrono::microseconds(delayMicros(random)));
+        const std::vector<double> printed = PrintedCoins(
+            RunAndKill({program, "--headless", "--save", save.string(), "--script", listing.string(), "--dt", "0.0166667"},
+                       std::chrono::microseconds(delayMicros(random))));
         std::optional<Rows> now = ReadSave(save, error);
         if (!now) {
             return Fail(kill, error);
@@ -312,15 +469,26 @@ int main(int argc, char** argv)
         if (std::optional<std::string> fault = Compare(*seen, *now, lastCoin)) {
             return Fail(kill, *fault);
         }
+        // The listing before the last one was printed a game second before the last, which
+        // came before the kill: its coins must be saved.
+        if (printed.size() >= 2 && lastCoin < printed[printed.size() - 2]) {
+            return Fail(kill, "the save holds " + std::to_string(lastCoin) + " coins, the game printed " +
+                                  std::to_string(printed[printed.size() - 2]) + " a game second before its last listing");
+        }
         if (RunAndWait({program, "--headless", "--save", save.string(), "--frames", "1"}) != 0) {
             return Fail(kill, "the game does not start on the save");
         }
         seen = ReadSave(save, error);
     }
     RemoveSave(save);
+    fs::remove(listing);
     if (!seen) {
         return Fail(kills, error);
     }
-    std::cout << "crash_harness: " << kills << " kills, every save sound; coins reached " << lastCoin << '\n';
+    if (std::optional<std::string> fault = CheckActions(program, save.string())) {
+        return Fail(kills, *fault);
+    }
+    std::cout << "crash_harness: " << kills << " kills, every save sound; coins reached " << lastCoin << "; "
+              << ACTION_RUNS << " kills after each of a purchase and a paid order, each found in the save\n";
     return argc > 5 ? PayoutKills(program, argv[5], std::atoi(argv[4]), random) : 0;
 }

@@ -51,6 +51,29 @@ int IntOnDisk(const std::filesystem::path& file, const char* key)
     return value;
 }
 
+/// Earns a coin a frame, as the floors' sales do: idle income.
+struct CoinEarner : engine::Component {
+    int coins = 0;
+    void Update() override { engine::Engine::Instance().Preferences().Set("Coin", std::to_string(++coins)); }
+};
+
+/// The coin text as another program reads the file now; empty when absent.
+std::string CoinsOnDisk(const std::filesystem::path& file)
+{
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Coin'", -1, &query, nullptr);
+        if (sqlite3_step(query) == SQLITE_ROW) {
+            value = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
 class FrameSaveTest : public ::testing::TestWithParam<float> {
 protected:
     FrameSaveTest()
@@ -101,6 +124,33 @@ TEST_P(FrameSaveTest, ASignalEndsTheRunWithTheFrameUnderWaySaved)
     EXPECT_EQ(loop.Frames(), 4);
     EXPECT_EQ(IntOnDisk(File(), "TestFrames"), 4) << "saved without any call after the loop";
     EXPECT_TRUE(m_session->WriteUnsaved());
+}
+
+TEST_P(FrameSaveTest, IdleIncomeWaitsAGameSecondAndIsSavedAtOnceWhenTheWindowLosesThePlayer)
+{
+    m_counter->gameObject().SetActive(false);
+    const float dt = GetParam();
+    m_session->Tick(dt);  // the start-up, which writes what it loads
+    auto* earner = engine::Engine::Instance().GetScene().CreateObject("Earner")->AddComponent<CoinEarner>();
+    const long long before = m_store->Commits();
+    float elapsed = 0.0f;
+    while (elapsed + dt < static_cast<float>(GameSession::IDLE_SAVE_SECONDS) - 0.01f) {
+        m_session->Tick(dt);
+        elapsed += dt;
+    }
+    EXPECT_EQ(m_store->Commits(), before) << "nothing but idle income for " << elapsed << " s";
+    while (m_store->Commits() == before && elapsed < 2.0f) {
+        m_session->Tick(dt);
+        elapsed += dt;
+    }
+    EXPECT_NEAR(elapsed, static_cast<float>(GameSession::IDLE_SAVE_SECONDS), dt + 0.01f) << "a game second after the first coin";
+    EXPECT_EQ(CoinsOnDisk(File()), std::to_string(earner->coins));
+    m_session->Tick(dt);
+    EXPECT_EQ(m_store->Commits(), before + 1) << "the next coin waits again";
+
+    engine::Engine::Instance().GetScreen().SetFocused(false);
+    m_session->Tick(dt);
+    EXPECT_EQ(CoinsOnDisk(File()), std::to_string(earner->coins)) << "saved as the window lost the player";
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, FrameSaveTest, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));

@@ -16,7 +16,7 @@
 namespace {
 
 /// What a driver of WebSaveSync does, step by step, and what it should see after it.
-enum class Step { Frame, Flush, Done, Fail };
+enum class Step { Frame, Flush, Done, Fail, Stop, Abandon };
 
 struct SyncCase {
     const char* name;
@@ -45,6 +45,8 @@ TEST_P(WebSaveSyncTable, OneCopyAtATimeAndNoneWithoutACommit)
         case Step::Flush: sync.Flush(); break;
         case Step::Done: sync.Finished(true); break;
         case Step::Fail: sync.Finished(false); break;
+        case Step::Stop: sync.Stop(); break;
+        case Step::Abandon: sync.Abandon(); break;
         }
         if (runningBefore && (step == Step::Frame || step == Step::Flush)) {
             EXPECT_EQ(starts, startsBefore) << "a copy started while another ran";
@@ -74,7 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Step::Frame, 1}, {Step::Frame, 2}, {Step::Fail, 0}}, 2, true, false, 1, 1},
         SyncCase{"AfterAFailureTheNextCommitTriesAgain",
                  {{Step::Frame, 1}, {Step::Fail, 0}, {Step::Frame, 1}, {Step::Frame, 2}}, 2, true, false, 1, 1},
-        SyncCase{"AnEndWithoutARunningCopyIsIgnored", {{Step::Done, 0}, {Step::Frame, 1}}, 1, true, false, 0, 1}),
+        SyncCase{"AnEndWithoutARunningCopyIsIgnored", {{Step::Done, 0}, {Step::Frame, 1}}, 1, true, false, 0, 1},
+        SyncCase{"AStopStillRunsTheCopyAskedForBeforeIt",
+                 {{Step::Frame, 1}, {Step::Flush, 0}, {Step::Stop, 0}, {Step::Done, 0}}, 2, true, false, 0, 0},
+        SyncCase{"AfterAStopNoCommitOrFlushCopies",
+                 {{Step::Frame, 1}, {Step::Stop, 0}, {Step::Frame, 2}, {Step::Flush, 0}, {Step::Done, 0},
+                  {Step::Frame, 3}, {Step::Flush, 0}},
+                 1, false, false, 0, 0},
+        SyncCase{"AnAbandonedSaveDropsTheCopyAskedFor",
+                 {{Step::Frame, 1}, {Step::Frame, 2}, {Step::Abandon, 0}, {Step::Done, 0}, {Step::Flush, 0}},
+                 1, false, false, 0, 0}),
     [](const ::testing::TestParamInfo<SyncCase>& sequence) { return std::string(sequence.param.name); });
 
 TEST(WebSaveSyncTest, ACopyThatEndsAtOnceLetsTheNextRequestStartAnother)

@@ -1,5 +1,7 @@
 #include "render/EventTranslator.h"
 
+#include "engine/Audio.h"
+
 #include "support/EngineTest.h"
 
 #include <SDL.h>
@@ -26,6 +28,14 @@ SDL_Event Resized(int width, int height)
     event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     event.window.data1 = width;
     event.window.data2 = height;
+    return event;
+}
+
+SDL_Event Window(Uint8 windowEvent)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = windowEvent;
     return event;
 }
 
@@ -78,5 +88,27 @@ INSTANTIATE_TEST_SUITE_P(Scales, EventTranslatorScaleTest,
                          testing::Values(ScaleCase{1.0f, 540, 960, 540, 960}, ScaleCase{2.0f, 270, 585, 540, 1170},
                                          ScaleCase{2.625f, 412, 915, 1082, 2402},
                                          ScaleCase{3.0f, 360, 780, 1080, 2340}));
+
+class EventTranslatorFocusTest : public EngineTest {};
+
+TEST_F(EventTranslatorFocusTest, TheSoundAndTheScreenAreInFrontOnlyWhileTheWindowHasTheFocusAndIsShown)
+{
+    struct Step {
+        Uint8 windowEvent;
+        bool focused;
+    };
+    const Step steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_MINIMIZED, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false}, {SDL_WINDOWEVENT_RESTORED, true},  {SDL_WINDOWEVENT_HIDDEN, false},
+        {SDL_WINDOWEVENT_SHOWN, true},         {SDL_WINDOWEVENT_MOVED, true},
+    };
+    render::EventTranslator events;
+    EXPECT_TRUE(Eng().GetAudio().Focused());
+    for (const Step& step : steps) {
+        EXPECT_TRUE(events.Apply(Window(step.windowEvent)));
+        EXPECT_EQ(Eng().GetAudio().Focused(), step.focused) << "after window event " << int{step.windowEvent};
+        EXPECT_EQ(Eng().GetScreen().Focused(), step.focused) << "after window event " << int{step.windowEvent};
+    }
+}
 
 } // namespace

@@ -84,6 +84,23 @@ protected:
         return d.r + d.g + d.b;
     }
 
+    /// A point near `from` inside the window where the pile draws nothing, or (-1, -1).
+    static Vec2 EmptySpotNear(const Vec2& from, const Shot& empty, const Shot& pile)
+    {
+        const Vec2 offsets[] = {{180.0f, -45.0f}, {-180.0f, -45.0f}, {0.0f, -180.0f},  {-45.0f, -260.0f},
+                                {45.0f, -260.0f}, {-135.0f, -180.0f}, {135.0f, -180.0f}};
+        const FrontEndOptions window;
+        for (const Vec2& offset : offsets) {
+            const Vec2 spot = from + offset;
+            const bool inside = spot.x >= 10.0f && spot.y >= 10.0f && spot.x <= static_cast<float>(window.width) - 10.0f &&
+                                spot.y <= static_cast<float>(window.height) - 10.0f;
+            if (inside && Change(empty, pile, spot) < 0.02f) {
+                return spot;
+            }
+        }
+        return {-1.0f, -1.0f};
+    }
+
     std::filesystem::path m_dir;
     std::unique_ptr<FrontEnd> m_window = CreateWindowFrontEnd();
 };
@@ -125,7 +142,8 @@ TEST_F(TrayPictureTest, APileADraggedWeaponUnderThePointerAndAMerge)
     const WeaponRef held = listed[listed.size() - 2];
     const WeaponRef target = listed.back();
     const Vec2 grab = held->itemGO->GetComponent<engine::UIRect>()->ScreenCenter();
-    const Vec2 away = grab + Vec2(180.0f, -45.0f); // an empty top-row cell of this seeded pile
+    const Vec2 away = EmptySpotNear(grab, empty, pile);
+    ASSERT_GE(away.x, 0.0f) << "no empty spot in the tray near the held ring";
     const Vec2 imageAtRest = ImageCentre(held);
     Eng().GetInput().PointerDownAt(grab);
     Frames(1);

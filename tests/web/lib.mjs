@@ -1,6 +1,8 @@
 // What the browser tests share: a static server for build-web/, headless chromium at a
 // phone's size with touch, and the game's page seen through its exported test entry.
+import { spawn } from "node:child_process";
 import http from "node:http";
+import net from "node:net";
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -60,6 +62,45 @@ export async function serve(root, refuse = []) {
   };
 }
 
+/** A free port of 127.0.0.1. */
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once("error", reject);
+    probe.listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+/** `root` served by scripts/serve-web.sh, as a player's browser meets it (compressed copies
+ * and all), on a free port; `close()` stops it. */
+export async function serveLikeAHost(root) {
+  const port = await freePort();
+  const script = new URL("../../scripts/serve-web.sh", import.meta.url).pathname;
+  // Its request log stays out of the test's output.
+  const child = spawn(script, [String(port), root], { stdio: "ignore" });
+  const url = `http://127.0.0.1:${port}/`;
+  await until("scripts/serve-web.sh answers", () => new Promise((resolve) => {
+    http.get(url, (response) => {
+      response.resume();
+      resolve(response.statusCode === 200);
+    }).on("error", () => resolve(false));
+  }), 10000);
+  return {
+    url,
+    close: () => new Promise((resolve) => {
+      if (child.exitCode !== null || child.signalCode !== null) {
+        resolve();
+        return;
+      }
+      child.once("exit", resolve);
+      child.kill();
+    }),
+  };
+}
+
 export function chromiumPath() {
   const candidates = [process.env.CHROMIUM, "/usr/bin/chromium", "/usr/bin/chromium-browser"].filter(Boolean);
   const found = candidates.find((file) => fs.existsSync(file));
@@ -87,6 +128,23 @@ export async function launch(extraArgs = []) {
   });
 }
 
+/** Debian's Firefox ESR, headful (its headless mode has no WebGL 2 here): needs a display,
+ * such as xvfb-run's. */
+export async function launchFirefox() {
+  const candidates = [process.env.FIREFOX, "/usr/bin/firefox-esr", "/usr/bin/firefox"].filter(Boolean);
+  const found = candidates.find((file) => fs.existsSync(file));
+  if (!found) {
+    throw new Error(`no Firefox at ${candidates.join(", ")} (scripts/setup.sh installs Debian's firefox-esr)`);
+  }
+  return puppeteer.launch({
+    browser: "firefox",
+    executablePath: found,
+    headless: false,
+    protocolTimeout: 120000,
+    extraPrefsFirefox: { "webgl.force-enabled": true },
+  });
+}
+
 /** A tab at a phone's size, touch as its pointer, its console kept for failure messages. */
 export async function phonePage(browser, width, height) {
   const page = await browser.newPage();
@@ -103,7 +161,8 @@ export class TestFailure extends Error {}
 /** Waits for the page to leave its loading state; fails with the page's own message. */
 export async function waitForGame(page, timeoutMs) {
   try {
-    await page.waitForFunction(() => document.body && document.body.dataset.state !== "loading", {
+    // A tab taking the game over from another loads once the other has let go.
+    await page.waitForFunction(() => document.body && !["loading", "taking-over"].includes(document.body.dataset.state), {
       timeout: timeoutMs,
       polling: 100,
     });

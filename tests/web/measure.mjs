@@ -2,16 +2,19 @@
 // to the first drawn frame (a fresh save), and, with a staged save, the frame rate and the CPU
 // time per frame of the page's main thread and of the whole browser (its GPU process draws
 // WebGL in software). Prints one JSON object.
-// Usage: node measure.mjs BUILD_WEB_DIR STAGED_SAVE.db [SECONDS]
+// RATIO is the device pixel ratio of the staged run (default 1). SERVED_URL measures a build
+// already being served (such as by scripts/serve-web.sh) instead of serving BUILD_WEB_DIR.
+// Usage: node measure.mjs BUILD_WEB_DIR STAGED_SAVE.db [SECONDS] [RATIO] [SERVED_URL]
 import fs from "node:fs";
 import { frames, launch, phonePage, serve, waitForGame } from "./lib.mjs";
 
-const [root, staged, secondsText] = process.argv.slice(2);
+const [root, staged, secondsText, ratioText, servedUrl] = process.argv.slice(2);
 if (!root || !staged) {
   console.error("usage: node measure.mjs BUILD_WEB_DIR STAGED_SAVE.db [SECONDS]");
   process.exit(2);
 }
 const seconds = Number(secondsText || 10);
+const ratio = Number(ratioText || 1);
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const TICKS = 100; // the kernel's clock ticks a second for /proc/PID/stat
 
@@ -77,16 +80,30 @@ async function counters(page) {
   };
 }
 
-const server = await serve(root);
-const result = {};
+const server = servedUrl ? { url: servedUrl, close: async () => {} } : await serve(root);
+const result = { ratio };
 try {
   let browser = await launch();
   try {
     const { page } = await phonePage(browser, 540, 1170);
+    const network = await page.createCDPSession();
+    await network.send("Network.enable");
+    const sent = new Map();
+    network.on("Network.responseReceived", ({ requestId, response }) => {
+      sent.set(requestId, { file: new URL(response.url).pathname.split("/").pop() || "index.html",
+                            encoding: response.headers["content-encoding"] || response.headers["Content-Encoding"] ||
+                                      "none" });
+    });
+    network.on("Network.loadingFinished", ({ requestId, encodedDataLength }) => {
+      if (sent.has(requestId)) sent.get(requestId).bytes = encodedDataLength;
+    });
     const opened = Date.now();
     await page.goto(server.url, { waitUntil: "load" });
     result.firstFrameMs = Math.round(await waitForGame(page, 90000));
     result.firstFrameWallMs = Date.now() - opened;
+    const game = [...sent.values()].filter((entry) => /^index\.(html|js|wasm|data)$/.test(entry.file));
+    result.transferBytes = game.reduce((sum, entry) => sum + (entry.bytes || 0), 0);
+    result.transfer = Object.fromEntries(game.map((entry) => [entry.file, `${entry.bytes} ${entry.encoding}`]));
     // The first paint is the page's own loading text.
     result.loadingTextMs = Math.round(await page.evaluate(
       () => performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? -1));
@@ -97,9 +114,11 @@ try {
   browser = await launch();
   try {
     const { page } = await phonePage(browser, 540, 1170);
+    await page.setViewport({ width: 540, height: 1170, isMobile: true, hasTouch: true, deviceScaleFactor: ratio });
     await stageSave(page, server.url, fs.readFileSync(staged));
     await page.goto(server.url, { waitUntil: "load" });
     result.stagedFirstFrameMs = Math.round(await waitForGame(page, 90000));
+    result.canvas = await page.evaluate(() => `${Module.canvas.width}x${Module.canvas.height}`);
     result.floors = await page.evaluate(() => ["Sword", "Axe", "Shield", "Dagger", "Ring"].map(
       (type) => Module.ccall("forgeyard_test_pref", "string", ["string"], [`Floor_${type}`])));
     await pause(3000);

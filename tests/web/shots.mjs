@@ -1,11 +1,13 @@
 // Screenshots of the web build in headless chromium, as a new player's first minute shows
 // it: the loading text on a slow connection, the main screen, the upgrade window, and the
-// tray holding the tutorial's two swords.
+// tray holding the tutorial's two swords; then the page's own cards: a 360 px phone at device
+// ratio 3 (the canvas drawn at ratio 2), the same phone held sideways, a second tab, and a
+// failed download.
 // Usage: node shots.mjs BUILD_WEB_DIR OUT_DIR [WIDTHxHEIGHT ...]   (default 540x1170 720x1600)
 import fs from "node:fs";
 import path from "node:path";
 import { PredefinedNetworkConditions } from "puppeteer-core";
-import { launch, phonePage, serve, tap, waitForGame } from "./lib.mjs";
+import { launch, phonePage, serve, tap, until, waitForGame } from "./lib.mjs";
 
 const BATTLE = "UIRoot2D(Clone)/NormalCanvas/Win_BattleWindow/Root";
 const UPGRADE = "UIRoot2D(Clone)/ModalCanvas/Win_UpgradeWindow/Root/background";
@@ -67,6 +69,54 @@ try {
       await browser.close();
     }
   }
+  {
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      const shot = async (name) => {
+        const file = path.join(outDir, `${name}.png`);
+        await page.screenshot({ path: file });
+        console.log(file);
+      };
+      await page.setViewport({ width: 360, height: 800, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+      await page.goto(server.url, { waitUntil: "load" });
+      await waitForGame(page, 90000);
+      await pause(1500);
+      await shot("phone-360x800-ratio3");
+      await page.setViewport({ width: 800, height: 360, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+      await pause(800);
+      await shot("sideways-800x360");
+      const second = await browser.newPage();
+      await second.setViewport({ width: 360, height: 800, isMobile: true, hasTouch: true });
+      await second.goto(server.url, { waitUntil: "load" });
+      await until("the second tab is refused", () => second.evaluate(() => document.body.dataset.state === "elsewhere"),
+                  10000);
+      const file = path.join(outDir, "second-tab-360x800.png");
+      await second.screenshot({ path: file });
+      console.log(file);
+    } finally {
+      await browser.close();
+    }
+  }
 } finally {
   await server.close();
+}
+
+// A failed download of the assets, with its details fold opened.
+const broken = await serve(root, ["index.data"]);
+try {
+  const browser = await launch();
+  try {
+    const { page } = await phonePage(browser, 360, 800);
+    await page.goto(broken.url, { waitUntil: "load" });
+    await page.waitForFunction(() => document.body.dataset.state === "failed", { timeout: 90000 });
+    await page.evaluate(() => { document.querySelector("#status details").open = true; });
+    const file = path.join(outDir, "failed-download-360x800.png");
+    await page.screenshot({ path: file });
+    console.log(file);
+  } finally {
+    await browser.close();
+  }
+} finally {
+  await broken.close();
 }

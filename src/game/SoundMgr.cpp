@@ -1,0 +1,266 @@
+#include "game/SoundMgr.h"
+
+#include "core/LocalSave.h"
+#include "core/Send.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Transform.h"
+#include "factory/CurrencyMgr.h"
+#include "factory/FactoryInfo.h"
+#include "factory/FactoryMgr.h"
+#include "factory/FloorInfo.h"
+#include "model/PlayerProgress.h"
+#include "model/Tray.h"
+#include "scene/FactoryView.h"
+#include "scene/FactoryViewMgr.h"
+#include "scene/FloorView.h"
+#include "scene/MeltingInfo.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace {
+
+struct SoundEntry {
+    GameSound sound;
+    const char* asset;
+    float volume;
+    int perSecond;
+};
+
+/// Every sound played once: asset under audio/, volume, and how often a second at most.
+constexpr SoundEntry SOUNDS[] = {
+    {GameSound::Tap, "Tap", 0.5f, 8},
+    {GameSound::Coin, "Coin", 0.45f, 4},
+    {GameSound::OrderCoins, "OrderCoins", 0.8f, 2},
+    {GameSound::Merge, "Merge", 0.8f, 4},
+    {GameSound::LevelUp, "LevelUp", 0.9f, 1},
+    {GameSound::FloorBuilt, "FloorBuilt", 0.9f, 1},
+    {GameSound::Upgrade, "Upgrade", 0.8f, 4},
+    {GameSound::WeaponArrive, "WeaponArrive", 0.6f, 4},
+    {GameSound::CannotPay, "CannotPay", 0.8f, 1},
+};
+
+constexpr const char* MUSIC = "Music";
+constexpr const char* FURNACE = "Furnace";
+constexpr const char* HAMMER = "Hammer";
+constexpr float MUSIC_VOLUME = 0.5f;
+constexpr float AMBIENCE_VOLUME = 0.6f;
+/// How far beyond the screen's edge (in screens) an ambience source is still heard.
+constexpr float HEARD_BEYOND_SCREEN = 0.5f;
+
+constexpr bool InEnumOrder()
+{
+    for (size_t i = 0; i < std::size(SOUNDS); ++i) {
+        if (static_cast<size_t>(SOUNDS[i].sound) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(InEnumOrder(), "SOUNDS lists every GameSound in the enumeration's order");
+
+const SoundEntry& EntryOf(GameSound sound) { return SOUNDS[static_cast<size_t>(sound)]; }
+
+float Outside(float position, float size) { return std::max({0.0f, -position, position - size}) / size; }
+
+} // namespace
+
+void SoundMgr::Init()
+{
+    engine::Audio& audio = engine::Engine::Instance().GetAudio();
+    for (const SoundEntry& entry : SOUNDS) {
+        m_sounds[static_cast<size_t>(entry.sound)] = audio.Load(entry.asset, entry.perSecond);
+    }
+    m_music = audio.Load(MUSIC);
+    m_furnace = audio.Load(FURNACE);
+    m_hammer = audio.Load(HAMMER);
+    ReadSwitches();
+    InitMsg();
+    m_started = true;
+    ApplyMusic();
+    UpdateAmbience();
+}
+
+void SoundMgr::Clear()
+{
+    ClearMsg();
+    engine::Audio& audio = engine::Engine::Instance().GetAudio();
+    for (int slot : {MUSIC_SLOT, FURNACE_SLOT, HAMMER_SLOT}) {
+        audio.StopLoop(slot);
+    }
+    m_started = false;
+}
+
+void SoundMgr::InitMsg()
+{
+    Send::RegisterMsg(SendType::FloorEarnCoin, BroadcastCallBack::Bind(this, &SoundMgr::FloorEarnCoin));
+    Send::RegisterMsg(SendType::PlayFX, BroadcastCallBack::Bind(this, &SoundMgr::PlayFX));
+    Send::RegisterMsg(SendType::OnFloorUnlock, BroadcastCallBack::Bind(this, &SoundMgr::OnFloorUnlock));
+    Send::RegisterMsg(SendType::OnFloorUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnFloorUpgrade));
+    Send::RegisterMsg(SendType::OnEfficiencyUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnEfficiencyUpgrade));
+    Send::RegisterMsg(SendType::GetWeapon, BroadcastCallBack::Bind(this, &SoundMgr::GetWeapon));
+    m_levelUp = PlayerProgress::Instance().levelUp.Connect([this](int) { Play(GameSound::LevelUp); });
+    m_merged = Tray::Instance().merged.Connect([this](int) { Play(GameSound::Merge); });
+    m_refused = CurrencyMgr::Instance().spendRefused.Connect([this](double) { Play(GameSound::CannotPay); });
+}
+
+void SoundMgr::ClearMsg()
+{
+    Send::UnregisterMsg(SendType::FloorEarnCoin, BroadcastCallBack::Bind(this, &SoundMgr::FloorEarnCoin));
+    Send::UnregisterMsg(SendType::PlayFX, BroadcastCallBack::Bind(this, &SoundMgr::PlayFX));
+    Send::UnregisterMsg(SendType::OnFloorUnlock, BroadcastCallBack::Bind(this, &SoundMgr::OnFloorUnlock));
+    Send::UnregisterMsg(SendType::OnFloorUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnFloorUpgrade));
+    Send::UnregisterMsg(SendType::OnEfficiencyUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnEfficiencyUpgrade));
+    Send::UnregisterMsg(SendType::GetWeapon, BroadcastCallBack::Bind(this, &SoundMgr::GetWeapon));
+    PlayerProgress::Instance().levelUp.Disconnect(m_levelUp);
+    Tray::Instance().merged.Disconnect(m_merged);
+    CurrencyMgr::Instance().spendRefused.Disconnect(m_refused);
+}
+
+void SoundMgr::Update()
+{
+    if (!m_started) {
+        return;
+    }
+    if (engine::Engine::Instance().GetInput().ButtonClicked()) {
+        Play(GameSound::Tap);
+    }
+    UpdateAmbience();
+}
+
+void SoundMgr::Play(GameSound sound)
+{
+    if (m_soundOn) {
+        engine::Engine::Instance().GetAudio().Play(m_sounds[static_cast<size_t>(sound)], EntryOf(sound).volume);
+    }
+}
+
+void SoundMgr::ReadSwitches()
+{
+    m_soundOn = LocalSave::GetBool(SOUND_ON, true);
+    m_musicOn = LocalSave::GetBool(MUSIC_ON, true);
+    m_vibrationOn = LocalSave::GetBool(VIBRATION_ON, true);
+}
+
+void SoundMgr::SetSoundOn(bool on)
+{
+    m_soundOn = on;
+    LocalSave::SetBool(SOUND_ON, on);
+    UpdateAmbience();
+}
+
+void SoundMgr::SetMusicOn(bool on)
+{
+    m_musicOn = on;
+    LocalSave::SetBool(MUSIC_ON, on);
+    ApplyMusic();
+}
+
+void SoundMgr::SetVibrationOn(bool on)
+{
+    m_vibrationOn = on;
+    LocalSave::SetBool(VIBRATION_ON, on);
+}
+
+void SoundMgr::ApplyMusic()
+{
+    if (!m_started) {
+        return;
+    }
+    engine::Audio& audio = engine::Engine::Instance().GetAudio();
+    if (m_musicOn) {
+        audio.SetLoop(MUSIC_SLOT, m_music, MUSIC_VOLUME);
+    } else {
+        audio.StopLoop(MUSIC_SLOT);
+    }
+}
+
+void SoundMgr::UpdateAmbience()
+{
+    if (!m_started) {
+        return;
+    }
+    engine::Audio& audio = engine::Engine::Instance().GetAudio();
+    const auto loop = [&audio, this](int slot, int sound, float nearness) {
+        if (m_soundOn && nearness > 0.0f) {
+            audio.SetLoop(slot, sound, AMBIENCE_VOLUME * nearness);
+        } else {
+            audio.StopLoop(slot);
+        }
+    };
+    loop(FURNACE_SLOT, m_furnace, FurnaceNearness());
+    loop(HAMMER_SLOT, m_hammer, HammerNearness());
+}
+
+float SoundMgr::Nearness(const engine::Vec3& world)
+{
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) {
+        return 0.0f;
+    }
+    const engine::Vec3 screen = camera->WorldToScreenPoint(world);
+    if (screen.z <= 0.0f) {
+        return 0.0f;
+    }
+    const engine::Vec2 size = engine::Engine::Instance().GetScreen().Size();
+    const float outside = Outside(screen.x, size.x) + Outside(screen.y, size.y);
+    return std::clamp(1.0f - outside / HEARD_BEYOND_SCREEN, 0.0f, 1.0f);
+}
+
+float SoundMgr::FurnaceNearness()
+{
+    const FactoryView* view = FactoryViewMgr::Instance().currentFactoryView();
+    MeltingInfo* furnace = view != nullptr ? view->meltingInfo() : nullptr;
+    return furnace != nullptr ? Nearness(furnace->GetEndPos()) : 0.0f;
+}
+
+float SoundMgr::HammerNearness()
+{
+    const FactoryView* view = FactoryViewMgr::Instance().currentFactoryView();
+    const FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactoryInfo();
+    if (view == nullptr || factory == nullptr) {
+        return 0.0f;
+    }
+    float nearest = 0.0f;
+    for (const auto& [id, floor] : factory->FloorDic()) {
+        const FloorView* floorView = floor->level() > 0 ? view->GetFloorViewWithFloorID(id) : nullptr;
+        if (floorView != nullptr && floorView->Trans() != nullptr) {
+            nearest = std::max(nearest, Nearness(floorView->Trans()->Position()));
+        }
+    }
+    return nearest;
+}
+
+void SoundMgr::FloorEarnCoin(const Payload&) { Play(GameSound::Coin); }
+
+void SoundMgr::PlayFX(const Payload& objs)
+{
+    const std::optional<std::string> name = PayloadReader::Read<std::string>(objs, 0, "SoundMgr.PlayFX");
+    if (name && *name == "Coin") {
+        Play(GameSound::OrderCoins);
+    }
+}
+
+void SoundMgr::OnFloorUnlock(const Payload&) { Play(GameSound::FloorBuilt); }
+
+void SoundMgr::OnFloorUpgrade(const Payload& objs)
+{
+    // Building a floor is its step to level 1; OnFloorUnlock has answered it already.
+    const std::optional<int> id = PayloadReader::Read<int>(objs, 0, "SoundMgr.OnFloorUpgrade");
+    const FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactoryInfo();
+    const FloorInfo* floor = id && factory != nullptr ? factory->GetFloorInfoFromID(*id) : nullptr;
+    if (floor != nullptr && floor->level() > 1) {
+        Play(GameSound::Upgrade);
+    }
+}
+
+void SoundMgr::OnEfficiencyUpgrade(const Payload&) { Play(GameSound::Upgrade); }
+
+void SoundMgr::GetWeapon(const Payload&) { Play(GameSound::WeaponArrive); }
+

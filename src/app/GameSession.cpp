@@ -7,10 +7,13 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "model/OwedPayout.h"
 #include "services/AdSdk.h"
 #include "services/AdsManager.h"
 #include "services/SDKBundle.h"
 #include "ui/AwayMgr.h"
+
+#include <cmath>
 
 GameSession::GameSession(Settings settings)
 {
@@ -38,7 +41,11 @@ GameSession::~GameSession() { GameReset::ResetAll(); }
 void GameSession::Tick(float deltaTime)
 {
     engine::Engine& engine = engine::Engine::Instance();
-    engine.Tick(deltaTime);
+    // Equal steps no longer than the game's chain of timers and flights takes in one step.
+    const int steps = deltaTime > MAX_STEP ? static_cast<int>(std::ceil(deltaTime / MAX_STEP)) : 1;
+    for (int step = 0; step < steps; ++step) {
+        engine.Tick(deltaTime / static_cast<float>(steps));
+    }
     const bool focused = engine.GetScreen().Focused();
     if (m_focused && !focused) {
         engine.Preferences().WriteUnsaved();
@@ -55,6 +62,7 @@ void GameSession::SetServices(std::optional<AdBackend> ads, std::unique_ptr<Even
 }
 bool GameSession::WriteUnsaved()
 {
+    OwedPayout::Instance().PayAll();
     if (AwayMgr::HasInstance()) {
         AwayMgr::Instance().OnExit();
     }

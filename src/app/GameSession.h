@@ -37,12 +37,17 @@ public:
 
     /// Game seconds that what the factory earns by itself may wait to be saved.
     static constexpr double IDLE_SAVE_SECONDS = 1.0;
+    /// Longest step the game is ticked with: one frame's events (an arrival, a hand-over,
+    /// a sale) follow each other within it as they do at a normal frame rate.
+    static constexpr float MAX_STEP = 1.0f / 30.0f;
 
-    /// One frame; a screen that lost the player (focus, minimised) saves what waited.
+    /// One frame of `deltaTime` seconds; a longer frame than MAX_STEP runs as equal steps
+    /// of at most MAX_STEP (the frame's input goes to the first). A screen that lost the
+    /// player (focus, minimised) saves what waited.
     void Tick(float deltaTime);
-    /// At the end of the run: stores the last-run time, adds away coins still waiting, and
-    /// writes the changes the store could not write during the run; false when progress
-    /// remains unsaved.
+    /// At the end of the run: pays what completed orders still owe, stores the last-run
+    /// time, adds away coins still waiting, and writes the changes the store could not
+    /// write during the run; false when progress remains unsaved.
     bool WriteUnsaved();
 
     /// Before the first Tick: the ad back end (unset: the settings asset decides) and

@@ -16,8 +16,11 @@ public:
 
     /// Empty when the file is open; otherwise why it is not.
     const std::string& Error() const { return m_error; }
+    /// Why writing to the file failed (the first failure), or empty. Flushes first.
+    std::string WriteError() const;
 
 private:
-    std::shared_ptr<spdlog::sinks::sink> m_sink;
+    class CheckedSink;
+    std::shared_ptr<CheckedSink> m_sink;
     std::string m_error;
 };

@@ -1,6 +1,7 @@
 #include "app/PreferenceText.h"
 
 #include "core/NumberText.h"
+#include "core/ShownText.h"
 
 std::string PreferenceText::Format(const engine::PreferenceValue& value)
 {
@@ -17,10 +18,11 @@ std::string PreferenceText::Line(const engine::PreferenceEntry& entry)
 {
     if (entry.Bad()) {
         std::string mark = engine::ParseKind(*entry.badKind) ? "the value is not of its kind" : "unknown kind";
-        return entry.key + "\t" + *entry.badKind + "\t" + Format(entry.value) + "\t(bad row: " + mark + ")";
+        return entry.key + "\t" + *entry.badKind + "\t" + ShownText::Of(Format(entry.value)) + "\t(bad row: " + mark +
+               ")";
     }
     return entry.key + "\t" + std::string(engine::KindName(engine::KindOf(entry.value))) + "\t" +
-           Format(entry.value);
+           ShownText::Of(Format(entry.value));
 }
 
 std::optional<engine::PreferenceValue> PreferenceText::Parse(std::string_view text, engine::PreferenceKind kind)

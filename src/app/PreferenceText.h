@@ -11,8 +11,8 @@
 class PreferenceText {
 public:
     static std::string Format(const engine::PreferenceValue& value);
-    /// "key<TAB>kind<TAB>value"; a bad row shows its stored kind and text and a fourth
-    /// column "(bad row: ...)".
+    /// "key<TAB>kind<TAB>value" (a long value cut, with its size: ShownText); a bad row shows
+    /// its stored kind and text and a fourth column "(bad row: ...)".
     static std::string Line(const engine::PreferenceEntry& entry);
     /// The value of `text` as `kind`, or nothing when it does not parse as that kind.
     static std::optional<engine::PreferenceValue> Parse(std::string_view text, engine::PreferenceKind kind);

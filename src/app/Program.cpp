@@ -44,6 +44,8 @@ constexpr double MAX_FIXED_DELTA = 1.0;
 constexpr int UNSAVED_EXIT_CODE = 3;
 /// simulate --soak: the soak checker found a fault (its log lines name it).
 constexpr int SOAK_FAULT_EXIT_CODE = 4;
+/// The events or log file could not be written completely (said once on stderr).
+constexpr int RECORD_LOST_EXIT_CODE = 5;
 
 const char* SCRIPT_HELP = R"(Script files: one command a line; blank lines and lines starting with # are skipped.
   wait SECONDS      run frames until that much game time has passed
@@ -353,6 +355,8 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
             return 2;
         }
     }
+    // The session owns the sink; it lives until the run's end is reported.
+    const EventSink* eventSink = events.get();
     std::ofstream csv;
     if (!options.csv.empty()) {
         csv.open(options.csv, std::ios::binary | std::ios::trunc);
@@ -430,5 +434,12 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
     engine::Log::Info("Run ended after " + std::to_string(loop.Frames()) + " frames");
     engine::Log::Flush();
     out << summary << '\n';
+    for (const std::string& lost : {eventSink != nullptr ? eventSink->WriteError() : std::string(),
+                                    logFile ? logFile->WriteError() : std::string()}) {
+        if (!lost.empty()) {
+            err << lost << '\n';
+            code = code == 0 ? RECORD_LOST_EXIT_CODE : code;
+        }
+    }
     return code;
 }

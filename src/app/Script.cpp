@@ -20,8 +20,10 @@ const std::map<std::string_view, ScriptCommandType, std::less<>> COMMANDS = {
     {"log", ScriptCommandType::Log},       {"shown", ScriptCommandType::Shown},
 };
 
-std::vector<std::string_view> Words(std::string_view line)
+/// The line's words; `unclosed` tells whether its last quote was left open.
+std::vector<std::string_view> Words(std::string_view line, bool& unclosed)
 {
+    unclosed = false;
     std::vector<std::string_view> words;
     size_t at = 0;
     while (at < line.size()) {
@@ -32,7 +34,8 @@ std::vector<std::string_view> Words(std::string_view line)
         if (line[start] == '"') {
             // A quoted word may hold blanks (scene paths such as "BuildScroll View/...").
             size_t close = line.find('"', start + 1);
-            close = close == std::string_view::npos ? line.size() : close;
+            unclosed = close == std::string_view::npos;
+            close = unclosed ? line.size() : close;
             words.push_back(line.substr(start + 1, close - start - 1));
             at = close + 1;
             continue;
@@ -128,13 +131,19 @@ Script::ParseResult Script::Parse(std::string_view text, const std::string& file
 
 bool Script::ParseLine(std::string_view line, ScriptCommand& command, std::string& error)
 {
-    std::vector<std::string_view> words = Words(line);
+    bool unclosed = false;
+    std::vector<std::string_view> words = Words(line, unclosed);
     auto found = COMMANDS.find(words[0]);
     if (found == COMMANDS.end()) {
         error = "unknown command \"" + std::string(words[0]) + "\"";
         return false;
     }
     command.type = found->second;
+    // A log line's text is taken as it stands; anywhere else a lone quote is a mistake.
+    if (unclosed && command.type != ScriptCommandType::Log) {
+        error = "a quote is opened and never closed";
+        return false;
+    }
     std::string_view rest = NumberText::Trim(line.substr(words[0].size()));
     return ParseArguments(words, rest, command, error);
 }

@@ -2,6 +2,7 @@
 #include "app/Program.h"
 #include "engine/Log.h"
 
+#include <csignal>
 #include <iostream>
 
 #ifdef __EMSCRIPTEN__
@@ -21,6 +22,9 @@ int main()
 
 int main(int argc, char** argv)
 {
+    // A write past the file size limit (ulimit -f) fails as a write, reported as such,
+    // instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     engine::Log::EnableConsole(true);
     ProgramHost host;
 #ifdef FORGEYARD_HAS_RENDER

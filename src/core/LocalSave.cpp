@@ -1,6 +1,7 @@
 #include "core/LocalSave.h"
 
 #include "core/NumberText.h"
+#include "core/ShownText.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -53,7 +54,7 @@ V ReadOtherKind(std::string_view key, const engine::PreferenceEntry& row, V defa
     std::string storedKind = row.badKind.value_or(std::string(engine::KindName(engine::KindOf(row.value))));
     std::string text = TextOf(row.value);
     std::string wanted(engine::KindName(KindOfType<V>()));
-    std::string stored = "Save key \"" + std::string(key) + "\" holds " + storedKind + " \"" + text + "\"";
+    std::string stored = "Save key \"" + std::string(key) + "\" holds " + storedKind + " \"" + ShownText::Of(text) + "\"";
     if (std::optional<V> parsed = ParseExactly<V>(text)) {
         engine::Log::Warning(stored + ": read as " + wanted + " " + TextOf(engine::PreferenceValue(*parsed)));
         return *parsed;

@@ -21,6 +21,8 @@ constexpr FixedKey FIXED_KEYS[] = {
     {SaveKeys::MUSIC_ON, PreferenceKind::Int},      {SaveKeys::VIBRATION_ON, PreferenceKind::Int},
     {SaveKeys::BATTERY_SAVER, PreferenceKind::Int}, {SaveKeys::TEACH_PANEL, PreferenceKind::Int},
     {SaveKeys::LAST_RUN_TIME, PreferenceKind::String},
+    {SaveKeys::OWED_COIN, PreferenceKind::String},
+    {SaveKeys::OWED_EXP, PreferenceKind::Float},
 };
 
 constexpr std::string_view FLOOR_PREFIX = "Floor_";
@@ -71,7 +73,10 @@ std::optional<PreferenceKind> SaveKeys::KindOf(std::string_view key)
     return std::nullopt;
 }
 
-bool SaveKeys::HoldsNumberText(std::string_view key) { return key == COIN || key == LAST_RUN_TIME; }
+bool SaveKeys::HoldsNumberText(std::string_view key)
+{
+    return key == COIN || key == LAST_RUN_TIME || key == OWED_COIN;
+}
 
 bool SaveKeys::IsWeaponName(std::string_view name)
 {

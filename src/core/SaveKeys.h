@@ -25,6 +25,8 @@ public:
     static constexpr const char* LEVEL = "Level";                         ///< int (player's progress)
     static constexpr const char* EXP = "EXP";                             ///< float (player's progress)
     static constexpr const char* GET_MOST = "GetMost";                    ///< int 0/1 (order book)
+    static constexpr const char* OWED_COIN = "OwedCoin";                  ///< text of a double (owed payout)
+    static constexpr const char* OWED_EXP = "OwedEXP";                    ///< float (owed payout)
     static constexpr const char* SOUND_ON = "SoundOn";                    ///< int 0/1 (player's settings)
     static constexpr const char* MUSIC_ON = "MusicOn";                    ///< int 0/1 (player's settings)
     static constexpr const char* VIBRATION_ON = "VibrationOn";            ///< int 0/1 (player's settings)
@@ -46,7 +48,8 @@ public:
 
     /// The kind of a key the game uses, or nothing for any other key.
     static std::optional<engine::PreferenceKind> KindOf(std::string_view key);
-    /// Whether the game keeps a number as text under `key` (the coin total, the last-run time).
+    /// Whether the game keeps a number as text under `key` (the coin total, the coins owed,
+    /// the last-run time).
     static bool HoldsNumberText(std::string_view key);
     /// Whether `key` holds what the factory earns by itself (the coins, the furnace's and
     /// the floors' counts, an order's delivered count) or the last-run time written beside

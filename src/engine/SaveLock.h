@@ -1,8 +1,12 @@
 #pragma once
-// An advisory lock that one program holds on a save for as long as it writes to it: the
-// lock file is the save's path with ".lock" appended, locked with flock(). A second holder,
+// An advisory lock that one program holds on a save for as long as it writes to it: flock()
+// on the save file itself, so it follows the file and not the name it was given (a hard
+// link, a symlink or another path of the same file meets the same lock). A second holder,
 // in this process or another, is refused at once; the lock goes with the holder (also when
-// the program dies). The lock file itself stays, empty, beside the save.
+// the program dies). A save that does not exist yet is created empty to be locked.
+//
+// The descriptor stays open until the lock goes: a store closes its SQLite connection
+// first, since closing any descriptor of the file drops the process's SQLite locks on it.
 
 #include <filesystem>
 #include <memory>
@@ -19,7 +23,8 @@ public:
     };
 
     static AcquireResult Acquire(const std::filesystem::path& save);
-    static std::filesystem::path LockFileOf(const std::filesystem::path& save);
+    /// Whether another holder has the existing file `save` locked now (a game playing on it).
+    static bool IsHeld(const std::filesystem::path& save);
 
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;

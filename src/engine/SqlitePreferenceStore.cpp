@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 #include <system_error>
 
@@ -180,6 +181,30 @@ std::string UriOf(const std::filesystem::path& path, std::string_view query)
     return uri + "?" + std::string(query);
 }
 
+/// Makes a connection safe against what the file holds: no schema code (triggers, views)
+/// is trusted, and nothing may change the schema's inner workings.
+void Harden(sqlite3* db)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+std::filesystem::path SideFile(const std::filesystem::path& path, const char* suffix)
+{
+    std::filesystem::path side = path;
+    side += suffix;
+    return side;
+}
+
+/// Whether a write-ahead log or a rollback journal lies beside the file: part of the save,
+/// which opening it for writing would replay.
+bool HasSideFiles(const std::filesystem::path& path)
+{
+    std::error_code status;
+    return std::filesystem::exists(SideFile(path, "-wal"), status) ||
+           std::filesystem::exists(SideFile(path, "-journal"), status);
+}
+
 bool HasJournalFiles(const std::filesystem::path& path)
 {
     std::error_code status;
@@ -207,8 +232,51 @@ sqlite3* OpenForReading(const std::filesystem::path& path, std::string& error)
         sqlite3_close(db);
         return nullptr;
     }
+    Harden(db);
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     return db;
+}
+
+/// A connection to a copy of the file and its write-ahead log or journal, in a new folder
+/// (`scratch`), opened so that the copy replays them: the save as a writer would find it,
+/// checked without touching the original. Nothing with `error` set when it fails.
+sqlite3* OpenCopy(const std::filesystem::path& path, std::filesystem::path& scratch, std::string& error)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "forgeyard-check-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+        error = "its write-ahead log cannot be checked: no folder for a copy";
+        return nullptr;
+    }
+    scratch = folder;
+    const std::filesystem::path copy = scratch / "save.db";
+    std::error_code failed;
+    std::filesystem::copy_file(path, copy, failed);
+    for (const char* suffix : {"-wal", "-journal"}) {
+        if (!failed && std::filesystem::exists(SideFile(path, suffix), failed)) {
+            std::filesystem::copy_file(SideFile(path, suffix), SideFile(copy, suffix), failed);
+        }
+    }
+    if (failed) {
+        error = "its write-ahead log cannot be checked: " + failed.message();
+        return nullptr;
+    }
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (opened != SQLITE_OK) {
+        error = std::string("it cannot be opened: ") + sqlite3_errstr(opened);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    Harden(db);
+    return db;
+}
+
+void RemoveScratch(const std::filesystem::path& scratch)
+{
+    std::error_code ignored;
+    if (!scratch.empty()) {
+        std::filesystem::remove_all(scratch, ignored);
+    }
 }
 
 /// Nothing when every schema object is the prefs table or its key index; else the reason.
@@ -335,18 +403,32 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
     if (!exists && access == Access::ReadOnly) {
         return {nullptr, "Cannot read preference file \"" + path.string() + "\": it does not exist"};
     }
+    std::unique_ptr<SaveLock> lock;
+    if (access == Access::ReadWrite) {
+        SaveLock::AcquireResult locked = Lock(path, exists);
+        if (!locked.lock) {
+            return {nullptr, locked.error};
+        }
+        lock = std::move(locked.lock);
+    }
     sqlite3* reader = nullptr;
+    std::filesystem::path scratch;
     if (exists) {
         std::string error;
-        reader = OpenForReading(path, error);
+        // Side files of a game still playing are its own, checked when it started; any other
+        // is checked with the file, as the copy that replays it.
+        const bool leftOver = HasSideFiles(path) && (lock || !SaveLock::IsHeld(path));
+        reader = leftOver ? OpenCopy(path, scratch, error) : OpenForReading(path, error);
         std::optional<std::string> reason = reader != nullptr ? Verify(reader) : error;
         if (reason) {
             sqlite3_close(reader);
+            RemoveScratch(scratch);
             return {nullptr, Refusal(path, *reason)};
         }
     }
     if (access == Access::ReadOnly) {
         std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(reader, path, nullptr));
+        store->m_scratch = scratch;
         std::string error;
         if (!store->Prepare(false, error)) {
             return {nullptr, "Cannot read preference file \"" + path.string() + "\": " + error};
@@ -354,10 +436,11 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
         return {std::move(store), {}};
     }
     sqlite3_close(reader);
-    return OpenWritable(path, exists);
+    RemoveScratch(scratch);
+    return OpenWritable(path, exists, std::move(lock));
 }
 
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenWritable(const std::filesystem::path& path, bool exists)
+SaveLock::AcquireResult SqlitePreferenceStore::Lock(const std::filesystem::path& path, bool exists)
 {
     std::error_code status;
     if (!exists && path.has_parent_path()) {
@@ -367,10 +450,12 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenWritable(const std:
                                  status.message()};
         }
     }
-    SaveLock::AcquireResult locked = SaveLock::Acquire(path);
-    if (!locked.lock) {
-        return {nullptr, locked.error};
-    }
+    return SaveLock::Acquire(path);
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenWritable(const std::filesystem::path& path, bool exists,
+                                                                      std::unique_ptr<SaveLock> lock)
+{
     int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
     // One thread uses a store: the connection needs no mutex of its own.
@@ -380,7 +465,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenWritable(const std:
         sqlite3_close(db);
         return {nullptr, error};
     }
-    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(db, path, std::move(locked.lock)));
+    Harden(db);
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(db, path, std::move(lock)));
     if (sqlite3_db_readonly(db, "main") == 1) {
         return {nullptr, "Cannot write preference file \"" + path.string() + "\": it is read-only"};
     }
@@ -407,6 +493,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore()
         sqlite3_finalize(statement);
     }
     sqlite3_close(m_db);
+    RemoveScratch(m_scratch);
 }
 
 bool SqlitePreferenceStore::SetJournal(std::string& error)
@@ -425,7 +512,9 @@ bool SqlitePreferenceStore::SetJournal(std::string& error)
         error = sqlite3_errmsg(m_db);
         return false;
     }
-    const char* sync = "PRAGMA synchronous = NORMAL";
+    // The log is folded back into the file every few commits and cut back after it, so it
+    // stays a few pages, not megabytes, on a nearly full disk.
+    const char* sync = "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 16; PRAGMA journal_size_limit = 65536";
     if (mode != "wal") {
         Log::Info("save: no write-ahead log here (journal mode \"" + mode + "\"); using a rollback journal");
         sync = "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL";
@@ -705,6 +794,9 @@ void SqlitePreferenceStore::Abandon()
         StatementUse use(m_rollback);
         sqlite3_step(m_rollback);
     }
+    // A failed write may be a full disk: folding the log back and cutting it to nothing frees
+    // its space for the next try.
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 int SqlitePreferenceStore::WriteRow(std::string_view key, const std::optional<PreferenceValue>& value)

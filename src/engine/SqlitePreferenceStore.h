@@ -5,12 +5,15 @@
 // by Get() (Find() shows it); the next Set of its key replaces it.
 //
 // Life cycle: Open() refuses an empty path, a path that is not a regular file, a file that
-// is not SQLite, a database that is not ours and a damaged one, all before anything is
-// written or created beside them. Verifying reads the file without creating journal side
-// files. A read-write store then holds the save's SaveLock (a second read-write store on
-// the same file is refused), keeps one connection in WAL mode and its prepared statements
-// until it is destroyed. A read-only store takes no lock, so it can read a save a game is
-// playing on.
+// is not SQLite, a database that is not ours (any schema object but the prefs table and
+// its key index) and a damaged one, all before anything is written or created beside them.
+// A read-write store takes the save's SaveLock first (a second read-write store on the same
+// file, by any name, is refused). Verifying reads the file without creating journal side
+// files; a write-ahead log or journal left beside it is part of the save and is checked
+// with it, on a copy that replays it. The read-write store then keeps one connection in WAL
+// mode and its prepared statements until it is destroyed. A read-only store takes no lock,
+// so it can read a save a game is playing on. Every connection trusts no schema code
+// (trusted_schema off) and runs in SQLite's defensive mode.
 //
 // Writes: a change to the value already stored writes nothing. Changes are kept in memory
 // (reads see them) until they are written, in one transaction: at once, or, after
@@ -86,8 +89,10 @@ private:
     using Unsaved = std::map<std::string, std::optional<PreferenceValue>, std::less<>>;
 
     SqlitePreferenceStore(sqlite3* db, std::filesystem::path path, std::unique_ptr<SaveLock> lock);
-    /// Creates the folder when the file is new, takes the lock, opens for writing.
-    static OpenResult OpenWritable(const std::filesystem::path& path, bool exists);
+    /// Creates the folder when the file is new and takes the lock.
+    static SaveLock::AcquireResult Lock(const std::filesystem::path& path, bool exists);
+    /// Opens the checked file, locked by `lock`, for writing.
+    static OpenResult OpenWritable(const std::filesystem::path& path, bool exists, std::unique_ptr<SaveLock> lock);
     /// Schema and journal mode (read-write only) and statements; false with `error` set when
     /// one fails.
     bool Prepare(bool writable, std::string& error);
@@ -104,7 +109,8 @@ private:
     bool WriteChanges(std::vector<Unsaved::iterator>& written);
     /// Whether the file holds this change already (inside the open transaction).
     bool Holds(std::string_view key, const std::optional<PreferenceValue>& value) const;
-    /// Rolls back the transaction, if SQLite has not done so already.
+    /// After a failed write: rolls back the transaction, if SQLite has not done so already,
+    /// and folds the write-ahead log back into the file, emptying it.
     void Abandon();
     void KeepUnsaved(std::string_view key, std::optional<PreferenceValue> value);
     /// A change of `key` (empty: every key) was kept: written now, or when the frame ends,
@@ -116,6 +122,9 @@ private:
     sqlite3* m_db = nullptr;
     std::filesystem::path m_path;
     std::unique_ptr<SaveLock> m_lock;
+    /// The folder of the checked copy a read-only store reads (a save with side files no
+    /// game is playing with), removed with the store; empty otherwise.
+    std::filesystem::path m_scratch;
     sqlite3_stmt* m_get = nullptr;
     sqlite3_stmt* m_set = nullptr;
     sqlite3_stmt* m_delete = nullptr;

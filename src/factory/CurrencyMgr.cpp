@@ -2,6 +2,7 @@
 
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
+#include "core/ShownText.h"
 #include "core/Send.h"
 #include "engine/Log.h"
 
@@ -14,10 +15,10 @@ void CurrencyMgr::Init()
     const std::string stored = LocalSave::GetString(COIN, "0");
     std::optional<double> coin = NumberText::ParseDouble(stored);
     if (!coin) {
-        engine::Log::Warning("Stored Coin text \"" + stored + "\" is not a number; starting with 0 coins");
+        engine::Log::Warning("Stored Coin text \"" + ShownText::Of(stored) + "\" is not a number; starting with 0 coins");
     } else if (!std::isfinite(*coin) || *coin < 0.0) {
         // A total no play can reach: spending would never be refused, or never allowed.
-        engine::Log::Warning("Stored Coin text \"" + stored + "\" is not a coin total; starting with 0 coins");
+        engine::Log::Warning("Stored Coin text \"" + ShownText::Of(stored) + "\" is not a coin total; starting with 0 coins");
         coin.reset();
     }
     m_Coin = coin.value_or(0.0);

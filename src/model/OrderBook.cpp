@@ -1,9 +1,11 @@
 #include "model/OrderBook.h"
 
 #include "core/LocalSave.h"
+#include "core/ShownText.h"
 #include "core/StoredInt.h"
 #include "engine/Log.h"
 #include "model/OrderValue.h"
+#include "model/OwedPayout.h"
 #include "refdata/RefOrder.h"
 
 #include <algorithm>
@@ -47,7 +49,7 @@ bool OrderBook::Restore(int slot, std::optional<int> orderID, const std::string&
     const std::optional<OrderValue> value = OrderValue::Parse(text);
     const RefOrder* order = value ? RefOrder::cacheMap.Find(orderID.value_or(value->orderID)) : nullptr;
     if (!value || order == nullptr) {
-        engine::Log::Warning(SlotKey(slot) + " = \"" + text + "\" is not an order of the table; the slot stays free");
+        engine::Log::Warning(SlotKey(slot) + " = \"" + ShownText::Of(text) + "\" is not an order of the table; the slot stays free");
         return false;
     }
     Give(*target, *order, *value);
@@ -122,6 +124,9 @@ OrderReward OrderBook::Complete(int slot)
     }
     target->WeaponNum = 0;
     SetGetNum(*target, 0);
+    // Owed in the same frame, so in the same commit, as the slot is freed: a stop or a kill
+    // before the payment shows loses nothing.
+    OwedPayout::Instance().Owe(reward.coin, static_cast<float>(reward.exp));
     orderCompleted.Emit(reward);
     return reward;
 }

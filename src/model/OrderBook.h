@@ -7,7 +7,7 @@
 // Life cycle: the main screen adds one slot per child of its slot row when it opens
 // (AddSlot loads the delivered count), then restores each slot's stored order. An order
 // comes in by Accept (the board) or Restore (the save); deliveries count with Deliver;
-// Complete frees the slot and hands back the reward for the caller to pay.
+// Complete frees the slot and hands back the reward, owed until the caller pays it.
 
 #include "core/GameTypes.h"
 #include "core/SaveKeys.h"
@@ -54,7 +54,8 @@ public:
     /// Counts `num` delivered weapons, never past the order; false (nothing counted) unless
     /// the slot holds an order that still needs weapons.
     bool Deliver(int slot, int num);
-    /// Frees the slot: its stored order and counts are cleared, "GetMost" after a large one.
+    /// Frees the slot: its stored order and counts are cleared, "GetMost" after a large one,
+    /// and what the order pays is owed (OwedPayout) until the caller pays it.
     /// Returns what the order pays and the leftovers it names.
     OrderReward Complete(int slot);
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-EventSink::EventSink(const std::string& path) : m_out(path, std::ios::app | std::ios::binary)
+EventSink::EventSink(const std::string& path) : m_path(path), m_out(path, std::ios::app | std::ios::binary)
 {
     if (!m_out) {
         m_error = "Cannot open the events file \"" + path + "\"";
@@ -20,4 +20,8 @@ void EventSink::Write(double time, const std::string& eventName, const EventProp
         m_out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }
     m_out.flush();
+    if (!m_out && m_writeError.empty()) {
+        m_writeError = "Cannot write the events file \"" + m_path + "\": the events from game time " +
+                       std::to_string(time) + " s on are lost";
+    }
 }

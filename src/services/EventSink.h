@@ -15,10 +15,14 @@ public:
     explicit EventSink(const std::string& path);
 
     const std::string& Error() const { return m_error; }
+    /// Why a write failed (the first failure; later events are lost too), or empty.
+    const std::string& WriteError() const { return m_writeError; }
     /// Writes one line per property, at game time `time`.
     void Write(double time, const std::string& eventName, const EventProperties& properties);
 
 private:
+    std::string m_path;
     std::ofstream m_out;
     std::string m_error;
+    std::string m_writeError;
 };

@@ -9,13 +9,14 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
-#include "factory/CurrencyMgr.h"
 #include "model/OrderBook.h"
+#include "model/OwedPayout.h"
 #include "model/PlayerProgress.h"
 #include "refdata/RefOrder.h"
 #include "scene/FactoryViewMgr.h"
 #include "services/EventValue.h"
 #include "services/SDKBundle.h"
+#include "ui/BattleWindow.h"
 #include "ui/GetWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/OrderProxy.h"
@@ -135,7 +136,7 @@ void AddOrderProxy::isFinish(bool isGet)
     properties.TryInsert(ToString(reward.type), EventValue(fmt::format("Coin_{}_Exp_{}", reward.coin, reward.exp)));
     SDKBundle::TrackCustomEvent("OrderFinish", &properties);
     Send::SendMsg(SendType::PlayFX, {std::string("EXP"), Position()});
-    Send::SendMsg(SendType::AddEXP, {static_cast<float>(reward.exp)});
+    Send::SendMsg(SendType::AddEXP, {static_cast<float>(reward.exp), BattleWindow::PAYS_OWED});
     Send::SendMsg(SendType::FinishCheck, {reward.type, reward.level});
     FactoryViewMgr& view = FactoryViewMgr::Instance();
     if (view.isOnTeach()) {
@@ -148,7 +149,7 @@ void AddOrderProxy::isFinish(bool isGet)
 engine::Routine AddOrderProxy::PlayFXDelay(int coin, int serial)
 {
     co_await engine::Wait(FINISH_DELAY);
-    CurrencyMgr::Instance().Add(coin);
+    OwedPayout::Instance().PayCoin(coin);
     // An order's coins are the player's, not idle income: saved with this frame.
     LocalSave::SaveAtFrameEnd();
     if (m_paid) {

@@ -2,7 +2,9 @@
 
 #include "core/CoDelegator.h"
 #include "core/LocalSave.h"
+#include "core/NumberText.h"
 #include "core/OrderDemand.h"
+#include "core/ShortNumber.h"
 #include "core/Send.h"
 #include "core/Util.h"
 #include "engine/Engine.h"
@@ -16,6 +18,7 @@
 #include "factory/CurrencyMgr.h"
 #include "factory/FactoryMgr.h"
 #include "model/OrderBook.h"
+#include "model/OwedPayout.h"
 #include "model/PlayerProgress.h"
 #include "model/Tray.h"
 #include "refdata/RefOrder.h"
@@ -23,6 +26,7 @@
 #include "scene/FactoryViewMgr.h"
 #include "services/AdsManager.h"
 #include "ui/AddOrderProxy.h"
+#include "ui/MsgTipWindow.h"
 #include "ui/SettingWindow.h"
 #include "ui/UpgradeWindow.h"
 
@@ -134,6 +138,7 @@ void BattleWindow::OnOpen()
     PlayerProgress::Instance().Load();
     InitOrderSlots();
     InitLevel();
+    PayOwed();
     m_coins.Show(CurrencyMgr::Instance().Coin());
     if (FactoryViewMgr::Instance().isOnTeach()) {
         OpenTeachHints();
@@ -180,19 +185,43 @@ void BattleWindow::FreshLevelView()
 
 void BattleWindow::AddEXP(const Payload& objs)
 {
+    const bool paysOwed = objs.size() > 1 && PayloadReader::Read<int>(objs, 1, "AddEXP") == PAYS_OWED;
     if (std::optional<float> amount = PayloadReader::Read<float>(objs, 0, "AddEXP")) {
-        coGetEXPDelay = CoDelegator::Instance().StartCoroutine(CoGetEXP(*amount));
+        coGetEXPDelay = CoDelegator::Instance().StartCoroutine(CoGetEXP(*amount, paysOwed));
     }
 }
 
-engine::Routine BattleWindow::CoGetEXP(float remaining)
+engine::Routine BattleWindow::CoGetEXP(float remaining, bool paysOwed)
 {
     const float step = remaining / 10.0f;
-    while (remaining > 0.0f) {
-        remaining -= PlayerProgress::Instance().Gain(remaining < step ? remaining : step);
+    OwedPayout& owed = OwedPayout::Instance();
+    // Owed experience paid meanwhile (a stop's PayAll) is not paid twice.
+    while (remaining > 0.0f && (!paysOwed || owed.Exp() > 0.0f)) {
+        const float add = remaining < step ? remaining : step;
+        remaining -= paysOwed ? owed.PayExp(add) : PlayerProgress::Instance().Gain(add);
         FreshLevelView();
         co_await engine::Wait(EXP_STEP_DELAY);
     }
+}
+
+void BattleWindow::PayOwed()
+{
+    OwedPayout& owed = OwedPayout::Instance();
+    owed.Load();
+    if (!owed.Owes()) {
+        return;
+    }
+    const double coin = owed.Coin();
+    const float exp = owed.Exp();
+    engine::Log::Info("Paying what the last run's completed orders owed: " + NumberText::FormatDouble(coin) +
+                      " coins, " + NumberText::FormatFloat(exp) + " experience");
+    owed.PayCoin(coin);
+    if (exp > 0.0f) {
+        Send::SendMsg(SendType::AddEXP, {exp, PAYS_OWED});
+    }
+    // A tenth of a point is what the bar shows: rounding left by its steps is not.
+    const float shownExp = std::round(exp * 10.0f) / 10.0f;
+    MsgTipWindow::ShowTip("Order paid: +{0} coins, +{1} EXP", ShortNumber::Format(coin), NumberText::FormatFloat(shownExp));
 }
 
 void BattleWindow::CoinChange(const Payload& objs)

@@ -8,7 +8,8 @@
 // view); InitMsg/ClearMsg on every open/close; OnOpen sends OnGameStart, then loads level
 // and experience (levelling up from stored experience) and shows the coins. Update moves
 // the panel towards its raised or lowered height. Experience gains run as routines on the
-// shared runner, one per AddEXP message, side by side.
+// shared runner, one per AddEXP message, side by side. What completed orders still owed when
+// the last run ended (a kill) is paid when the screen opens, with a tip saying so.
 //
 // The order panel is anchored to the bottom edge of the screen, so both heights are
 // anchored positions (units above that edge): lowered, where the layout puts it; raised,
@@ -59,6 +60,9 @@ class AddOrderProxy;
 class BattleWindow : public BaseWindowWrapper<BattleWindow> {
 public:
     static constexpr const char* TYPE_NAME = "BattleWindow";
+    /// An AddEXP message's optional second element: the experience pays off what a completed
+    /// order owes (OwedPayout), step by step as the bar fills.
+    static constexpr int PAYS_OWED = 1;
 
     BattleWindow();
     ~BattleWindow() override;
@@ -160,7 +164,9 @@ protected:
 private:
     static constexpr float EXP_STEP_DELAY = 0.02f;
 
-    engine::Routine CoGetEXP(float remaining);
+    engine::Routine CoGetEXP(float remaining, bool paysOwed);
+    /// Pays and shows what completed orders of an earlier run still owe.
+    void PayOwed();
     /// Badge text and bar fill from the player's progress.
     void FreshLevelView();
     void MoveOrderPanel();

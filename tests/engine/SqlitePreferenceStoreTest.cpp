@@ -530,6 +530,93 @@ TEST_F(SqlitePreferenceStoreTest, GatheredChangesThatFailStayInMemoryAndAreWritt
     EXPECT_EQ(ValueOnDisk(File(), "Level"), "3") << "closing the store writes the frame in progress";
 }
 
+namespace {
+
+/// Leaves `sql`'s changes to the save only in a write-ahead log beside it (as a killed game
+/// would), with or without its shared-memory index.
+void LeaveInWal(const std::filesystem::path& file, const char* sql, bool keepShm)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_TRUE(std::filesystem::exists(file.string() + "-wal"));
+    if (!keepShm) {
+        std::filesystem::remove(file.string() + "-shm");
+    }
+}
+
+} // namespace
+
+TEST_F(SqlitePreferenceStoreTest, AWriteAheadLogBesideTheSaveIsCheckedWithItBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* name;
+        const char* sql;
+        bool keepShm;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a row", "INSERT INTO prefs VALUES('Level', 'int', 7)", false, true},
+        {"a trigger", "CREATE TABLE loot(x); CREATE TRIGGER t AFTER UPDATE ON prefs BEGIN INSERT INTO loot VALUES(1); END",
+         false, false},
+        {"a trigger, index kept", "CREATE TRIGGER t AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END", true, false},
+        {"a view", "CREATE VIEW v AS SELECT * FROM prefs", false, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(File().parent_path());
+        OpenStore()->Set("Coin", std::string("10"));
+        LeaveInWal(File(), c.sql, c.keepShm);
+        const std::string before = ReadBytes(File());
+        const std::string walBefore = ReadBytes(File().string() + "-wal");
+
+        for (auto access : {engine::SqlitePreferenceStore::Access::ReadOnly, engine::SqlitePreferenceStore::Access::ReadWrite}) {
+            auto opened = engine::SqlitePreferenceStore::Open(File(), access);
+            EXPECT_EQ(opened.store != nullptr, c.accepted) << c.name << ": " << opened.error;
+            if (opened.store) {
+                EXPECT_EQ(std::get<int>(*opened.store->Get("Level")), 7) << c.name << ": the log is part of the save";
+            } else {
+                EXPECT_NE(opened.error.find("it is a database of another program"), std::string::npos) << opened.error;
+                EXPECT_EQ(ReadBytes(File()), before) << c.name;
+                EXPECT_EQ(ReadBytes(File().string() + "-wal"), walBefore) << c.name;
+            }
+        }
+        EXPECT_EQ(FilesBeside(File()), c.accepted ? 1 : (c.keepShm ? 3 : 2)) << c.name << ": no copy left behind";
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, ASecondWriterIsRefusedOnAnyNameOfTheSameFile)
+{
+    auto writer = OpenStore();
+    ASSERT_NE(writer, nullptr);
+    const std::filesystem::path folder = File().parent_path();
+    std::filesystem::create_hard_link(File(), folder / "hard.db");
+    std::filesystem::create_symlink(File(), folder / "soft.db");
+    for (const std::filesystem::path& name : {folder / "hard.db", folder / "soft.db", folder / "." / "prefs.db"}) {
+        auto second = engine::SqlitePreferenceStore::Open(name);
+        EXPECT_EQ(second.store, nullptr) << name;
+        EXPECT_NE(second.error.find("another game or prefs command is using it"), std::string::npos) << second.error;
+    }
+    writer.reset();
+    EXPECT_NE(engine::SqlitePreferenceStore::Open(folder / "hard.db").store, nullptr) << "the lock goes with its holder";
+}
+
+TEST_F(SqlitePreferenceStoreTest, TheWriteAheadLogStaysAFewPagesHoweverManyCommits)
+{
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    std::uintmax_t largest = 0;
+    for (int commit = 0; commit < 3000; ++commit) {
+        store->Set("Coin", std::to_string(commit));
+        store->Set("Level", commit);
+        largest = std::max(largest, std::filesystem::file_size(File().string() + "-wal"));
+    }
+    EXPECT_LE(largest, 160u * 1024u) << "folded back often, cut back after";
+}
+
 TEST_F(SqlitePreferenceStoreTest, ChangesLetWaitAreWrittenOnceTheirTimeIsUpOrWithAnyOtherChange)
 {
     auto store = OpenStore();

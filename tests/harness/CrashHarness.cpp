@@ -6,8 +6,14 @@
 // scripted purchase and right after a paid order were printed, and finds each in the save
 // (a player's action is saved in its frame).
 //
-// Usage: crash_harness PROGRAM [KILLS] [SEED]
-// Exit 0 when every kill left a sound save, 1 at the first one that did not.
+// With a first-play script it then kills new players' first plays while the first order is
+// being paid (between its slot's freeing and the last coin and experience shown) and checks
+// that the order's 33 coins and 20 experience are in the save, paid or owed, and paid by
+// the next start.
+//
+// Usage: crash_harness PROGRAM [KILLS] [SEED] [PAYOUT_KILLS FIRST_PLAY_SCRIPT]
+// Exit 0 when every kill left a sound save, 1 at the first one that did not (the payout
+// kills all run, and the lost payouts are counted).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -26,6 +33,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -201,10 +209,43 @@ std::optional<std::string> Compare(const Rows& before, const Rows& now, double& 
     return std::nullopt;
 }
 
-int Fail(int kill, const std::string& why)
+double Number(const Rows& rows, const std::string& key)
 {
-    std::cerr << "crash_harness: after kill " << kill << ": " << why << '\n';
-    return 1;
+    auto found = rows.find(key);
+    return found != rows.end() ? std::strtod(found->second.text.c_str(), nullptr) : 0.0;
+}
+
+/// The first order of the first play: what it pays, and the frame time that stretches its
+/// payout over enough real time for a kill to land in it.
+constexpr double FIRST_ORDER_COIN = 33.0;
+constexpr double FIRST_ORDER_EXP = 20.0;
+constexpr double EXP_ROUNDING = 0.001;
+const char* const PAYOUT_DT = "0.00001";
+
+/// A first play's save as a kill left it.
+struct FirstPlay {
+    bool completed = false; ///< the first order left its slot (the tutorial ended with it)
+    double coin = 0.0;
+    double exp = 0.0;
+    double owedCoin = 0.0;
+    double owedExp = 0.0;
+
+    static FirstPlay From(const Rows& rows)
+    {
+        auto teach = rows.find("IsOnTeach");
+        return {teach != rows.end() && teach->second.text == "0", Number(rows, "Coin"), Number(rows, "EXP"),
+                Number(rows, "OwedCoin"), Number(rows, "OwedEXP")};
+    }
+    bool ShownPaid() const { return coin >= FIRST_ORDER_COIN && exp >= FIRST_ORDER_EXP - EXP_ROUNDING; }
+    bool PaidOrOwed() const
+    {
+        return coin + owedCoin >= FIRST_ORDER_COIN && exp + owedExp >= FIRST_ORDER_EXP - EXP_ROUNDING;
+    }
+};
+
+std::vector<std::string> FirstPlayArgs(const std::string& program, const fs::path& save, const std::string& script)
+{
+    return {program, "--headless", "--save", save.string(), "--script", script, "--dt", PAYOUT_DT};
 }
 
 void RemoveSave(const fs::path& save)
@@ -213,6 +254,95 @@ void RemoveSave(const fs::path& save)
         std::error_code ignored;
         fs::remove(save.string() + suffix, ignored);
     }
+}
+
+/// The first play's save as it stands, or nothing while it cannot be read.
+std::optional<FirstPlay> Peek(const fs::path& save)
+{
+    std::string error;
+    std::optional<Rows> rows = fs::exists(save) ? ReadSave(save, error) : std::nullopt;
+    return rows ? std::optional<FirstPlay>(FirstPlay::From(*rows)) : std::nullopt;
+}
+
+/// When, after the start, a first play frees the first order's slot and when it has shown
+/// it paid, watched in the save of a run left to end.
+std::optional<std::pair<double, double>> PayoutWindow(const std::string& program, const fs::path& save,
+                                                      const std::string& script)
+{
+    RemoveSave(save);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = Spawn(FirstPlayArgs(program, save, script));
+    std::optional<double> freed;
+    std::optional<double> paid;
+    while (!paid && waitpid(child, nullptr, WNOHANG) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (std::optional<FirstPlay> play = Peek(save)) {
+            if (play->completed && !freed) {
+                freed = now;
+            }
+            if (freed && play->ShownPaid()) {
+                paid = now;
+            }
+        }
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    if (!freed || !paid) {
+        return std::nullopt;
+    }
+    return std::pair{*freed, *paid};
+}
+
+/// Kills first plays around their payout until `wanted` kills landed inside it (a freed
+/// slot, the reward not all shown); counts the rewards neither paid nor owed, and those the
+/// next start did not pay. 0 when none was lost.
+int PayoutKills(const std::string& program, const std::string& script, int wanted, std::mt19937& random)
+{
+    const fs::path save = fs::temp_directory_path() / ("forgeyard-payout-" + std::to_string(getpid()) + ".db");
+    const std::optional<std::pair<double, double>> window = PayoutWindow(program, save, script);
+    if (!window) {
+        std::cerr << "crash_harness: the first play never paid its first order\n";
+        return 1;
+    }
+    // Aimed at the window's middle and moved after each miss: a run's pace varies a little.
+    const double half = std::max(0.005, (window->second - window->first) / 2.0);
+    double aim = (window->first + window->second) / 2.0;
+    std::uniform_real_distribution<double> spread(-half, half);
+    int inside = 0;
+    int lost = 0;
+    int notRepaid = 0;
+    int kills = 0;
+    for (; inside < wanted && kills < wanted * 10; ++kills) {
+        RemoveSave(save);
+        const double delay = std::max(0.0, aim + spread(random));
+        RunAndKill(FirstPlayArgs(program, save, script),
+                   std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(delay)));
+        std::optional<FirstPlay> play = Peek(save);
+        if (!play || !play->completed || play->ShownPaid()) {
+            aim += (!play || !play->completed ? half : -half) / 4.0;
+            continue;
+        }
+        ++inside;
+        lost += play->PaidOrOwed() ? 0 : 1;
+        if (RunAndWait({program, "--headless", "--save", save.string(), "--frames", "1"}) != 0) {
+            std::cerr << "crash_harness: the game does not start on a save killed during a payout\n";
+            return 1;
+        }
+        std::optional<FirstPlay> next = Peek(save);
+        notRepaid += next && next->ShownPaid() && next->owedCoin == 0.0 && next->owedExp == 0.0 ? 0 : 1;
+    }
+    RemoveSave(save);
+    std::cout << "crash_harness: payout window " << window->first << " s to " << window->second << " s after the start; "
+              << kills << " kills, " << inside << " inside it; " << lost << " lost the order's coins or experience, "
+              << notRepaid << " not paid by the next start\n";
+    return inside >= wanted && lost == 0 && notRepaid == 0 ? 0 : 1;
+}
+
+int Fail(int kill, const std::string& why)
+{
+    std::cerr << "crash_harness: after kill " << kill << ": " << why << '\n';
+    return 1;
 }
 
 /// The first play up to the merge that fills the tutorial order, then a listing of the save
@@ -311,7 +441,7 @@ std::optional<std::string> CheckActions(const std::string& program, const std::s
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::cerr << "usage: crash_harness PROGRAM [KILLS] [SEED]\n";
+        std::cerr << "usage: crash_harness PROGRAM [KILLS] [SEED] [PAYOUT_KILLS FIRST_PLAY_SCRIPT]\n";
         return 2;
     }
     const std::string program = argv[1];
@@ -360,5 +490,5 @@ int main(int argc, char** argv)
     }
     std::cout << "crash_harness: " << kills << " kills, every save sound; coins reached " << lastCoin << "; "
               << ACTION_RUNS << " kills after each of a purchase and a paid order, each found in the save\n";
-    return 0;
+    return argc > 5 ? PayoutKills(program, argv[5], std::atoi(argv[4]), random) : 0;
 }

@@ -95,7 +95,35 @@ TEST_F(ProgramLoopTest, WindowFramesTakeRealTimeCappedUntilTheWindowCloses)
     EXPECT_EQ(loop.Run(), 0);
     EXPECT_EQ(loop.Frames(), 3);
     EXPECT_EQ(m_window.draws, 3);
-    EXPECT_EQ(m_deltas->deltas, (std::vector<float>{1.0f / 60.0f, 0.02f, 0.1f}));
+    // The capped 0.1 s frame runs as three equal steps.
+    EXPECT_EQ(m_deltas->deltas, (std::vector<float>{1.0f / 60.0f, 0.02f, 0.1f / 3, 0.1f / 3, 0.1f / 3}));
+}
+
+TEST_F(ProgramLoopTest, ALongFrameRunsAsEqualStepsAndAScriptWaitCountsTheWholeFrame)
+{
+    struct Case {
+        float dt;
+        size_t steps;
+    };
+    const Case cases[] = {{1.0f / 60.0f, 1}, {1.0f / 30.0f, 1}, {0.25f, 8}, {0.5f, 15}, {1.0f, 30}};
+    for (const Case& c : cases) {
+        m_deltas->deltas.clear();
+        m_session.Tick(c.dt);
+        ASSERT_EQ(m_deltas->deltas.size(), c.steps) << c.dt;
+        for (float step : m_deltas->deltas) {
+            EXPECT_FLOAT_EQ(step, c.dt / static_cast<float>(c.steps)) << c.dt;
+            EXPECT_LE(step, GameSession::MAX_STEP * 1.0001f) << c.dt;
+        }
+    }
+    for (float dt : {0.25f, 1.0f}) {
+        Script::ParseResult parsed = Script::Parse("wait 2\n", "s.txt");
+        ASSERT_TRUE(parsed.Ok());
+        std::ostringstream out;
+        ScriptRunner runner(std::move(parsed.script), nullptr, out);
+        GameLoop loop(m_session, nullptr, &runner, {std::nullopt, std::nullopt, dt});
+        EXPECT_EQ(loop.Run(), 0);
+        EXPECT_EQ(loop.Frames(), static_cast<long long>(2.0f / dt)) << dt;
+    }
 }
 
 TEST_F(ProgramLoopTest, ScriptScreenshotsGoToTheWindow)

@@ -256,3 +256,27 @@ TEST_F(ProgramTest, AFailedScriptCommandEndsTheRunWithOne)
     EXPECT_EQ(FramesRun(), 1) << "the script stopped at its second line";
     EXPECT_TRUE(m_log.Contains(script + ":2: no interface object at \"Nowhere/Button\""));
 }
+
+TEST_F(ProgramTest, AnEventsOrLogFileThatCannotBeWrittenIsSaidOnceAndEndsTheRunWithFive)
+{
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    // Building the sword floor is an event.
+    const std::string script =
+        m_folder.Write("run.txt", "wait 1\nclick UIRoot2D(Clone)/NormalCanvas/Win_BattleWindow/Root/btnUpgrade\nwait 0.5\n"
+                                  "click \"UIRoot2D(Clone)/ModalCanvas/Win_UpgradeWindow/Root/background/BuildScroll "
+                                  "View/imgBuilding/Content/Sword/btnBuild\"\nwait 0.5\n");
+    struct Case {
+        const char* option;
+        const char* said;
+    };
+    const Case cases[] = {{"--events", "Cannot write the events file \"/dev/full\""},
+                          {"--log", "Cannot write log file \"/dev/full\""}};
+    for (const Case& c : cases) {
+        Result result = Play({"--memory-save", "--script", script, c.option, "/dev/full"});
+        EXPECT_EQ(result.code, 5) << c.option << ": " << result.err;
+        EXPECT_EQ(result.err.find(c.said), 0u) << result.err;
+        EXPECT_EQ(result.err.find(c.said, 1), std::string::npos) << "said once: " << result.err;
+    }
+}

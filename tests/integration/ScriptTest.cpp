@@ -72,6 +72,8 @@ TEST(Script, ABadLineIsAnErrorNamingTheFileAndLine)
         {"screenshot", "screenshot needs a file"},
         {"prefs all", "prefs takes no arguments"},
         {"log", "log needs a text"},
+        {"click \"unterminated", "a quote is opened and never closed"},
+        {"drag \"A B\" \"C", "a quote is opened and never closed"},
     };
     for (const Case& c : cases) {
         Script::ParseResult parsed = Script::Parse(std::string("# header\n\nframes 1\n") + c.line + "\nframes 1\n", "s.txt");
@@ -92,7 +94,7 @@ TEST(Script, AQuotedPathMayHoldBlanks)
 {
     Script::ParseResult parsed = Script::Parse("click \"Win/BuildScroll View/Line\"\n"
                                                "drag \"A B/C\" D\n"
-                                               "click \"Unclosed path\n",
+                                               "log a lone \" quote in a text\n",
                                                "run.txt");
     ASSERT_TRUE(parsed.Ok()) << parsed.error;
     const std::vector<ScriptCommand>& c = parsed.script.Commands();
@@ -100,6 +102,6 @@ TEST(Script, AQuotedPathMayHoldBlanks)
     EXPECT_EQ(c[0].text, "Win/BuildScroll View/Line");
     EXPECT_EQ(c[1].text, "A B/C");
     EXPECT_EQ(c[1].target, "D");
-    EXPECT_EQ(c[2].text, "Unclosed path") << "an unclosed quote runs to the end of the line";
+    EXPECT_EQ(c[2].text, "a lone \" quote in a text") << "a log text is taken as it stands";
     EXPECT_FALSE(Script::Parse("click \"A B\" C\n", "run.txt").Ok()) << "still one path";
 }

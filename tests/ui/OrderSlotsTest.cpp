@@ -1,9 +1,11 @@
 #include "ui/AddOrderProxy.h"
 
+#include "core/NumberText.h"
 #include "core/Send.h"
 #include "engine/Animator.h"
 #include "factory/CurrencyMgr.h"
 #include "model/OrderBook.h"
+#include "model/OwedPayout.h"
 #include "model/PlayerProgress.h"
 #include "refdata/RefOrder.h"
 #include "ui/GetWindow.h"
@@ -47,6 +49,17 @@ protected:
         StartGame(save);
     }
     static bool Shown(int index, const std::string& child) { return SlotChild(index, child)->ActiveSelf(); }
+    /// A new run on the save as it stands (a kill: nothing of the run's end is done).
+    void RestartOnTheSave()
+    {
+        const std::vector<engine::PreferenceEntry> save = Eng().Preferences().List();
+        const int level = PlayerProgress::Instance().Level();
+        ResetGame();
+        for (const engine::PreferenceEntry& entry : save) {
+            Eng().Preferences().Set(entry.key, entry.value);
+        }
+        StartGame({.level = level});
+    }
 };
 
 class OrderSlotsTimed : public OrderSlots, public ::testing::WithParamInterface<float> {};
@@ -215,6 +228,51 @@ TEST_P(OrderSlotsTimed, AFullCounterPaysCoinsAndExperienceAndFreesTheSlot)
     slot.FreshNum(1);
     EXPECT_EQ(slot.Data().getNum, 0) << "a late arrival for a free slot is not counted";
     EXPECT_EQ(CurrencyMgr::Instance().Coin(), 124.0);
+}
+
+TEST_P(OrderSlotsTimed, EveryFrameOfThePayoutSavesTheRewardPaidOrOwed)
+{
+    const float dt = GetParam();
+    StartWithOrders({{0, "101,3,16,114"}}, {.level = 1});
+    CurrencyMgr::Instance().SetCoin(10.0);
+    SlotView(0).FreshNum(3);
+    ASSERT_EQ(LocalSave::GetString("OrderId_0", "<none>"), "");
+    // Whenever the run stops, the save holds the whole reward: paid, or owed.
+    for (float time = 0.0f; time < 1.0f; time += dt) {
+        const double coins = std::stod(LocalSave::GetString(CurrencyMgr::COIN, "0"));
+        const double owedCoins = std::stod(LocalSave::GetString(OwedPayout::COIN, "0"));
+        EXPECT_EQ(coins + owedCoins, 124.0) << "at " << time << " s";
+        const float exp = LocalSave::GetFloat(PlayerProgress::EXP, 0.0f) + LocalSave::GetFloat(OwedPayout::EXP, 0.0f);
+        EXPECT_NEAR(exp, 16.0f, 1e-4f) << "at " << time << " s";
+        Run(1, dt);
+    }
+    EXPECT_EQ(CurrencyMgr::Instance().Coin(), 124.0);
+    EXPECT_FLOAT_EQ(PlayerProgress::Instance().Exp(), 16.0f);
+    EXPECT_FALSE(OwedPayout::Instance().Owes());
+}
+
+TEST_P(OrderSlotsTimed, WhatARunEndedMidPayoutOwedIsPaidAndShownAtTheNextStart)
+{
+    const float dt = GetParam();
+    StartWithOrders({{0, "101,3,16,114"}}, {.level = 1});
+    CurrencyMgr::Instance().SetCoin(10.0);
+    SlotView(0).FreshNum(3);
+    RunSeconds(0.1f, dt);
+    // 0.1 s of the bar's steps paid part of the experience before the kill.
+    const float owedExp = LocalSave::GetFloat(OwedPayout::EXP, 0.0f);
+    EXPECT_NEAR(owedExp, 9.6f, 1e-4f);
+    RestartOnTheSave(); // the run is killed here    EXPECT_EQ(CurrencyMgr::Instance().Coin(), 124.0) << "the coins at once";
+    EXPECT_TRUE(MsgTipWindow::Instance()->hasOpen);
+    EXPECT_EQ(TipText(), "Order paid: +114 coins, +9.6 EXP");
+    EXPECT_TRUE(m_log.Contains("Paying what the last run's completed orders owed: 114 coins, " +
+                               NumberText::FormatFloat(owedExp) + " experience"));
+    RunSeconds(0.5f, dt);
+    EXPECT_FLOAT_EQ(PlayerProgress::Instance().Exp(), 16.0f) << "the experience as the bar fills";
+    EXPECT_FALSE(OwedPayout::Instance().Owes());
+
+    RestartOnTheSave();
+    EXPECT_EQ(CurrencyMgr::Instance().Coin(), 124.0) << "nothing is paid twice";
+    EXPECT_FLOAT_EQ(PlayerProgress::Instance().Exp(), 16.0f);
 }
 
 TEST_F(OrderSlots, ADeliveryNeverCountsPastTheQuantityAndALargeOrderClearsGetMost)

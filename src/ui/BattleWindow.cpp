@@ -27,6 +27,7 @@
 #include "services/AdsManager.h"
 #include "ui/AddOrderProxy.h"
 #include "ui/MsgTipWindow.h"
+#include "ui/ScreenBand.h"
 #include "ui/SettingWindow.h"
 #include "ui/UpgradeWindow.h"
 
@@ -78,24 +79,36 @@ void BattleWindow::InitCtrl()
     btnSetting = Util::GetChildControl<engine::Button>(self, "Root/btnSetting");
 }
 
+namespace {
+
+/// The bus messages the main screen listens to while it is open.
+using Listener = void (BattleWindow::*)(const Payload&);
+constexpr std::pair<SendType, Listener> MESSAGES[] = {
+    {SendType::AddEXP, &BattleWindow::AddEXP},
+    {SendType::OnOtherWindowClose, &BattleWindow::OnOtherWindowClose},
+    {SendType::CoinChange, &BattleWindow::CoinChange},
+    {SendType::FinishCheck, &BattleWindow::FinishCheck},
+    {SendType::FloorUpgradeCheck, &BattleWindow::FloorUpgradeCheck},
+    {SendType::ShowAddFinger, &BattleWindow::OnShowAddFinger},
+    {SendType::GetWeapon, &BattleWindow::GetWeapon},
+};
+
+} // namespace
+
 void BattleWindow::InitMsg()
 {
-    Send::RegisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &BattleWindow::AddEXP));
+    for (const auto& [type, listener] : MESSAGES) {
+        Send::RegisterMsg(type, BroadcastCallBack::Bind(this, listener));
+    }
     if (btnUpgrade != nullptr) {
         m_upgradeListener = btnUpgrade->AddListener([this] { OnUpgradeClick(); });
     }
     if (btnSetting != nullptr) {
         m_settingListener = btnSetting->AddListener([] { SettingWindow::Open(); });
     }
-    Send::RegisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
-    Send::RegisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
-    Send::RegisterMsg(SendType::FinishCheck, BroadcastCallBack::Bind(this, &BattleWindow::FinishCheck));
-    Send::RegisterMsg(SendType::FloorUpgradeCheck, BroadcastCallBack::Bind(this, &BattleWindow::FloorUpgradeCheck));
-    Send::RegisterMsg(SendType::ShowAddFinger, BroadcastCallBack::Bind(this, &BattleWindow::OnShowAddFinger));
     if (btnUP != nullptr) {
         m_upListener = btnUP->AddListener([this] { OnUPClick(); });
     }
-    Send::RegisterMsg(SendType::GetWeapon, BroadcastCallBack::Bind(this, &BattleWindow::GetWeapon));
     m_levelUpConnection = PlayerProgress::Instance().levelUp.Connect([this](int) { FreshOrderSlots(); });
     m_acceptConnection = OrderBook::Instance().orderAccepted.Connect([this](int) {
         if (FactoryViewMgr::Instance().isOnTeach()) {
@@ -108,22 +121,18 @@ void BattleWindow::InitMsg()
 
 void BattleWindow::ClearMsg()
 {
-    Send::UnregisterMsg(SendType::AddEXP, BroadcastCallBack::Bind(this, &BattleWindow::AddEXP));
+    for (const auto& [type, listener] : MESSAGES) {
+        Send::UnregisterMsg(type, BroadcastCallBack::Bind(this, listener));
+    }
     if (btnUpgrade != nullptr) {
         btnUpgrade->RemoveListener(m_upgradeListener);
     }
     if (btnSetting != nullptr) {
         btnSetting->RemoveListener(m_settingListener);
     }
-    Send::UnregisterMsg(SendType::OnOtherWindowClose, BroadcastCallBack::Bind(this, &BattleWindow::OnOtherWindowClose));
-    Send::UnregisterMsg(SendType::CoinChange, BroadcastCallBack::Bind(this, &BattleWindow::CoinChange));
-    Send::UnregisterMsg(SendType::FinishCheck, BroadcastCallBack::Bind(this, &BattleWindow::FinishCheck));
-    Send::UnregisterMsg(SendType::FloorUpgradeCheck, BroadcastCallBack::Bind(this, &BattleWindow::FloorUpgradeCheck));
-    Send::UnregisterMsg(SendType::ShowAddFinger, BroadcastCallBack::Bind(this, &BattleWindow::OnShowAddFinger));
     if (btnUP != nullptr) {
         btnUP->RemoveListener(m_upListener);
     }
-    Send::UnregisterMsg(SendType::GetWeapon, BroadcastCallBack::Bind(this, &BattleWindow::GetWeapon));
     PlayerProgress::Instance().levelUp.Disconnect(m_levelUpConnection);
     OrderBook::Instance().orderAccepted.Disconnect(m_acceptConnection);
     m_tray.merged.Disconnect(m_mergeConnection);
@@ -148,20 +157,8 @@ void BattleWindow::OnOpen()
 
 std::optional<engine::Vec2> BattleWindow::FactoryBand() const
 {
-    const auto* upgrade = btnUpgrade != nullptr ? btnUpgrade->gameObject().GetComponent<engine::UIRect>() : nullptr;
-    const auto* tab = btnUP != nullptr ? btnUP->gameObject().GetComponent<engine::UIRect>() : nullptr;
-    if (upgrade == nullptr || tab == nullptr) {
-        return std::nullopt;
-    }
-    // Pixels per canvas unit, from the two controls' distance on the canvas and on screen.
-    const float canvas = upgrade->CanvasRect().Center().y - tab->CanvasRect().Center().y;
-    const float pixels = tab->ScreenCenter().y - upgrade->ScreenCenter().y;
-    if (canvas <= 0.0f || pixels <= 0.0f) {
-        return std::nullopt;
-    }
-    const float scale = pixels / canvas;
-    return engine::Vec2(upgrade->ScreenCenter().y + 0.5f * upgrade->CanvasRect().size.y * scale,
-                        tab->ScreenCenter().y - 0.5f * tab->CanvasRect().size.y * scale);
+    return ScreenBand::Between(btnUpgrade != nullptr ? btnUpgrade->gameObject().GetComponent<engine::UIRect>() : nullptr,
+                               btnUP != nullptr ? btnUP->gameObject().GetComponent<engine::UIRect>() : nullptr);
 }
 
 bool BattleWindow::IsOnBattle() const { return WindowMgr::Instance().MainScreenInput(); }

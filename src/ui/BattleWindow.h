@@ -132,6 +132,8 @@ public:
 
     /// Slot 0's finger: points at its add button.
     void ShowAddFinger();
+    /// The bus's "ShowAddFinger": slot 0's finger.
+    void OnShowAddFinger(const Payload& objs);
     /// The panel finger (when the panel is down), then the hint routine.
     void ShowUpFinger();
     /// Two free level-0 swords, then, 1.5 s later, the drag hint from the first to the second.
@@ -177,7 +179,6 @@ private:
     void LogInter();
     void InitOrderSlots();
     void FreshOrderSlots();
-    void OnShowAddFinger(const Payload& objs);
     void OnMerged(int weaponID);
     /// A weapon let go is offered to the slots again: an order may have wanted it while held.
     void OnDroppedBack(int weaponID);

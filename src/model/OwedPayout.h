@@ -14,6 +14,9 @@ class OwedPayout : public Singleton<OwedPayout> {
 public:
     static constexpr const char* COIN = SaveKeys::OWED_COIN;
     static constexpr const char* EXP = SaveKeys::OWED_EXP;
+    /// An AddEXP message's optional second element: the experience pays off what a completed
+    /// order owes, step by step as the bar fills.
+    static constexpr int PAYS_OWED = 1;
     /// Experience below this is float rounding left by the bar's steps: counted as paid.
     static constexpr float EXP_ROUNDING = 0.001f;
 

@@ -16,7 +16,6 @@
 #include "scene/FactoryViewMgr.h"
 #include "services/EventValue.h"
 #include "services/SDKBundle.h"
-#include "ui/BattleWindow.h"
 #include "ui/GetWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/OrderProxy.h"
@@ -136,7 +135,7 @@ void AddOrderProxy::isFinish(bool isGet)
     properties.TryInsert(ToString(reward.type), EventValue(fmt::format("Coin_{}_Exp_{}", reward.coin, reward.exp)));
     SDKBundle::TrackCustomEvent("OrderFinish", &properties);
     Send::SendMsg(SendType::PlayFX, {std::string("EXP"), Position()});
-    Send::SendMsg(SendType::AddEXP, {static_cast<float>(reward.exp), BattleWindow::PAYS_OWED});
+    Send::SendMsg(SendType::AddEXP, {static_cast<float>(reward.exp), OwedPayout::PAYS_OWED});
     Send::SendMsg(SendType::FinishCheck, {reward.type, reward.level});
     FactoryViewMgr& view = FactoryViewMgr::Instance();
     if (view.isOnTeach()) {

@@ -182,7 +182,7 @@ void BattleWindow::FreshLevelView()
 
 void BattleWindow::AddEXP(const Payload& objs)
 {
-    const bool paysOwed = objs.size() > 1 && PayloadReader::Read<int>(objs, 1, "AddEXP") == PAYS_OWED;
+    const bool paysOwed = objs.size() > 1 && PayloadReader::Read<int>(objs, 1, "AddEXP") == OwedPayout::PAYS_OWED;
     if (std::optional<float> amount = PayloadReader::Read<float>(objs, 0, "AddEXP")) {
         coGetEXPDelay = CoDelegator::Instance().StartCoroutine(CoGetEXP(*amount, paysOwed));
     }
@@ -214,7 +214,7 @@ void BattleWindow::PayOwed()
                       " coins, " + NumberText::FormatFloat(exp) + " experience");
     owed.PayCoin(coin);
     if (exp > 0.0f) {
-        Send::SendMsg(SendType::AddEXP, {exp, PAYS_OWED});
+        Send::SendMsg(SendType::AddEXP, {exp, OwedPayout::PAYS_OWED});
     }
     // A tenth of a point is what the bar shows: rounding left by its steps is not.
     const float shownExp = std::round(exp * 10.0f) / 10.0f;

@@ -60,9 +60,6 @@ class AddOrderProxy;
 class BattleWindow : public BaseWindowWrapper<BattleWindow> {
 public:
     static constexpr const char* TYPE_NAME = "BattleWindow";
-    /// An AddEXP message's optional second element: the experience pays off what a completed
-    /// order owes (OwedPayout), step by step as the bar fills.
-    static constexpr int PAYS_OWED = 1;
 
     BattleWindow();
     ~BattleWindow() override;

@@ -28,16 +28,16 @@ struct Pcm {
 Pcm Load(const std::string& name)
 {
     Pcm pcm;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV((AUDIO / (name + ".wav")).string().c_str(), &spec, &buffer, &bytes) == nullptr) {
+    if (SDL_LoadWAV((AUDIO / (name + ".wav")).string().c_str(), &wav, &buffer, &bytes) == nullptr) {
         return pcm;
     }
-    if (spec.format == AUDIO_S16SYS && spec.channels == 1) {
+    if (wav.format == AUDIO_S16SYS && wav.channels == 1) {
         const auto* values = reinterpret_cast<const int16_t*>(buffer);
         pcm.samples.assign(values, values + bytes / sizeof(int16_t));
-        pcm.rate = spec.freq;
+        pcm.rate = wav.freq;
     }
     SDL_FreeWAV(buffer);
     return pcm;

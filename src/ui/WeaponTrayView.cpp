@@ -303,10 +303,12 @@ void WeaponTrayView::Merge(int target, int level)
     }
     m_objects.erase(held);
     InstantiateMgr::Instance().RecoveryObject(HeldObject());
-    const engine::Transform& node = Object(target)->GetTransform();
-    node.GetChild(level)->gameObject().SetActive(false);
-    if (engine::Transform* next = node.GetChild(level + 1)) {
-        next->gameObject().SetActive(true);
+    if (engine::GameObject* shown = Object(target)) {
+        const engine::Transform& node = shown->GetTransform();
+        node.GetChild(level)->gameObject().SetActive(false);
+        if (engine::Transform* next = node.GetChild(level + 1)) {
+            next->gameObject().SetActive(true);
+        }
     }
     tray.LevelUp(target);
     getWeapon = nullptr;

@@ -39,6 +39,7 @@ Module["forgeyardSave"] = (function () {
       request = null;
     }
     if (!request) { done(null, null); return; }
+    // A new database is made as IDBFS makes it.
     request.onupgradeneeded = function () {
       var made = request.result;
       var store = made.objectStoreNames.contains(IDBFS.DB_STORE_NAME) ?

@@ -2,7 +2,7 @@
 // Keeps the browser's lasting copy of the save in step with the save file.
 //
 // In a browser the save file lives in an in-memory file system; copying it to IndexedDB
-// (emscripten's IDBFS) is an asynchronous job of the page. After every frame that made a
+// (web/save.js) is an asynchronous job of the page. After every frame that made a
 // store commit a copy is asked for. Only one such copy runs at a time: one asked for while
 // another runs starts when that one has finished, and any number of such requests make one
 // copy, which takes everything written meanwhile. The last copy (the page is hidden or

@@ -159,7 +159,9 @@ Module["forgeyardSave"] = (function () {
       try {
         transaction = opened.transaction([IDBFS.DB_STORE_NAME], "readwrite");
       } catch (thrown) {
+        // A connection the browser closed: the next copy opens a new one.
         console.warn("Forgeyard: save copy failed", thrown);
+        database = null;
         done(false);
         return;
       }

@@ -1,5 +1,6 @@
 // Browser test of the web build, served by scripts/serve-web.sh as a host would serve it:
-// - chromium at a phone's size with touch: the game loads compressed and draws; a new player
+// - chromium at a phone's size with touch: the game loads compressed and draws; its sound
+//   waits for the first touch and runs after it, with the sounds fetched after the first frame; a new player
 //   builds the sword floor by touch (the live region announces it) and closes a window with
 //   Escape; the floor is still there after a reload; a second tab is refused and takes the
 //   game over with the first tab's last state; a new build shows its note and the tap
@@ -63,6 +64,29 @@ async function watchTransfer(page) {
   return files;
 }
 
+/** The state of SDL's audio context on the page ("suspended", "running"), or "none". */
+const soundState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ?
+                                                   Module.SDL2.audioContext.state : "none"));
+
+/** Before the first touch the page's sound is held: browsers allow it only after a gesture. */
+async function soundHeld(page) {
+  const held = await soundState(page);
+  check("the sound waits for the first touch", held === "suspended", `the audio context is ${held}`);
+}
+
+/** The first touch starts the sound, and the sounds fetched after the first frame are there. */
+async function soundStarted(page, pageLog) {
+  const started = await until("the audio context runs after the first touch",
+                              async () => ((await soundState(page)) === "running" ? "running" : null), 5000);
+  const count = await until("the sounds arrive after the first frame", () => page.evaluate(() => {
+    const folder = Module.FS.analyzePath("/assets/audio");
+    return folder.exists ? Module.FS.readdir("/assets/audio").filter((name) => name.endsWith(".wav")).length : 0;
+  }), 10000);
+  const faults = pageLog.filter((line) => /sound|audio/i.test(line) && /error|warn/i.test(line));
+  check("the first touch starts the sound, with every sound there", started === "running" && count >= 12 &&
+        faults.length === 0, `audio context ${started}, ${count} sounds; ${faults.join("; ") || "no sound faults"}`);
+}
+
 /** Taps the visible button of the page's own card (not the canvas). */
 async function tapCardButton(page, selector = "#status button") {
   await page.waitForSelector(selector, { visible: true, timeout: 10000 });
@@ -92,6 +116,7 @@ async function firstVisit(server, browser, log) {
   check("the screenshot is not blank", share < 0.9,
         `${colours} colours, the most common covers ${(100 * share).toFixed(1)} % of the screen`);
 
+  await soundHeld(page);
   await page.touchscreen.touchStart(270, 700);
   for (let y = 680; y >= 400; y -= 20) {
     await page.touchscreen.touchMove(270, y);
@@ -101,6 +126,7 @@ async function firstVisit(server, browser, log) {
                                              width: window.innerWidth }));
   check("a drag on the canvas neither scrolls nor zooms the page", view.scrollY === 0 && view.scale === 1 &&
         view.width === 540, JSON.stringify(view));
+  await soundStarted(page, pageLog);
 
   check("a new save has no sword floor", (await preference(page, "Floor_Sword")) !== "1",
         `Floor_Sword is ${await preference(page, "Floor_Sword")}`);

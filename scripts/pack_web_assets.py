@@ -229,8 +229,6 @@ def font_used(relative, sources):
     return False
 
 
-# --- the folder ------------------------------------------------------------------------------
-
 # --- sounds ----------------------------------------------------------------------------------
 
 def pack_sounds(assets, target):
@@ -249,6 +247,8 @@ def pack_sounds(assets, target):
                 archive.addfile(entry, data)
     return os.path.getsize(target)
 
+
+# --- the folder ------------------------------------------------------------------------------
 
 def main():
     if len(sys.argv) != 5:

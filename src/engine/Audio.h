@@ -64,6 +64,7 @@ public:
     void SetFocused(bool focused) { m_focused = focused; }
     /// Unfocused with everything silent at once, without waiting for frames to fade it.
     void FadeOutNow();
+    /// While true, a missing sound file is taken for one still on its way and not logged.
     void SetSoundsArriving(bool arriving) { m_soundsArriving = arriving; }
     bool Focused() const { return m_focused; }
     /// 1 with the window in front, falling to 0 while it is not.

@@ -64,6 +64,32 @@ async function watchTransfer(page) {
   return files;
 }
 
+/** A phone's browser holds a page's sound until a gesture: an audio context starts suspended
+ * and resume() works only shortly after a touchend, a pointer or mouse press, or a key (not
+ * a touchstart). The test's own page calls count as gestures to chromium (puppeteer sends
+ * them as such), so the page is given that rule, over trusted events alone, before its
+ * scripts run. */
+function holdSoundUntilGesture(page) {
+  return page.evaluateOnNewDocument(() => {
+    const Real = window.AudioContext;
+    if (!Real) return;
+    const ACTIVE_MS = 5000;
+    let gestureAt = -Infinity;
+    for (const name of ["touchend", "pointerup", "pointerdown", "mousedown", "keydown"]) {
+      window.addEventListener(name, (event) => { if (event.isTrusted) gestureAt = performance.now(); }, true);
+    }
+    const active = () => performance.now() - gestureAt < ACTIVE_MS;
+    const resume = Real.prototype.resume;
+    Real.prototype.resume = function () { return active() ? resume.call(this) : Promise.resolve(); };
+    window.AudioContext = class extends Real {
+      constructor(...options) {
+        super(...options);
+        if (gestureAt === -Infinity) this.suspend();
+      }
+    };
+  });
+}
+
 /** The state of SDL's audio context on the page ("suspended", "running"), or "none". */
 const soundState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ?
                                                    Module.SDL2.audioContext.state : "none"));
@@ -82,7 +108,7 @@ async function soundStarted(page, pageLog) {
     const folder = Module.FS.analyzePath("/assets/audio");
     return folder.exists ? Module.FS.readdir("/assets/audio").filter((name) => name.endsWith(".wav")).length : 0;
   }), 10000);
-  const faults = pageLog.filter((line) => /sound|audio/i.test(line) && /error|warn/i.test(line));
+  const faults = pageLog.filter((line) => /\[(error|warning)\].*(sound|audio)|Forgeyard: (no sounds|the sound)/i.test(line));
   check("the first touch starts the sound, with every sound there", started === "running" && count >= 12 &&
         faults.length === 0, `audio context ${started}, ${count} sounds; ${faults.join("; ") || "no sound faults"}`);
 }
@@ -97,6 +123,7 @@ async function firstVisit(server, browser, log) {
   const { page, log: pageLog } = await phonePage(browser, 540, 1170);
   log.push(pageLog);
   const transfer = await watchTransfer(page);
+  await holdSoundUntilGesture(page);
   await page.goto(server.url, { waitUntil: "load", timeout: LOAD_MS });
   const firstFrameMs = await waitForGame(page, LOAD_MS);
   check("the game draws its first frame", true, `${Math.round(firstFrameMs)} ms after opening the page`);

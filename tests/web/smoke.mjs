@@ -1,6 +1,7 @@
 // Browser test of the web build, served by scripts/serve-web.sh as a host would serve it:
 // - chromium at a phone's size with touch: the game loads compressed and draws; its sound
-//   waits for the first touch and runs after it, with the sounds fetched after the first frame; a new player
+//   waits for the first touch and runs after it, with the sounds fetched after the first
+//   frame, and is suspended while the page is hidden; a new player
 //   builds the sword floor by touch (the live region announces it) and closes a window with
 //   Escape; the floor is still there after a reload; a second tab is refused and takes the
 //   game over with the first tab's last state; a new build shows its note and the tap
@@ -64,27 +65,30 @@ async function watchTransfer(page) {
   return files;
 }
 
-/** A phone's browser holds a page's sound until a gesture: an audio context starts suspended
- * and resume() works only shortly after a touchend, a pointer or mouse press, or a key (not
- * a touchstart). The test's own page calls count as gestures to chromium (puppeteer sends
- * them as such), so the page is given that rule, over trusted events alone, before its
- * scripts run. */
+/** A phone's browser holds a page's sound until the player's first gesture: an audio context
+ * starts suspended, and resume() works only once there was a touchend, a mouse press or a
+ * key (a touchstart is none). The test's own page calls count as gestures to
+ * chromium (puppeteer sends them as such), so the page is given that rule, over trusted
+ * events alone, before its scripts run. */
 function holdSoundUntilGesture(page) {
   return page.evaluateOnNewDocument(() => {
     const Real = window.AudioContext;
     if (!Real) return;
-    const ACTIVE_MS = 5000;
-    let gestureAt = -Infinity;
-    for (const name of ["touchend", "pointerup", "pointerdown", "mousedown", "keydown"]) {
-      window.addEventListener(name, (event) => { if (event.isTrusted) gestureAt = performance.now(); }, true);
+    let gestured = false;
+    // The events that make a user activation: a touch's pointerdown does not, its pointerup does.
+    const activates = {
+      touchend: () => true, mousedown: () => true, keydown: () => true,
+      pointerdown: (event) => event.pointerType === "mouse", pointerup: (event) => event.pointerType !== "mouse",
+    };
+    for (const [name, counts] of Object.entries(activates)) {
+      window.addEventListener(name, (event) => { gestured = gestured || (event.isTrusted && counts(event)); }, true);
     }
-    const active = () => performance.now() - gestureAt < ACTIVE_MS;
     const resume = Real.prototype.resume;
-    Real.prototype.resume = function () { return active() ? resume.call(this) : Promise.resolve(); };
+    Real.prototype.resume = function () { return gestured ? resume.call(this) : Promise.resolve(); };
     window.AudioContext = class extends Real {
       constructor(...options) {
         super(...options);
-        if (gestureAt === -Infinity) this.suspend();
+        if (!gestured) this.suspend();
       }
     };
   });
@@ -111,6 +115,28 @@ async function soundStarted(page, pageLog) {
   const faults = pageLog.filter((line) => /\[(error|warning)\].*(sound|audio)|Forgeyard: (no sounds|the sound)/i.test(line));
   check("the first touch starts the sound, with every sound there", started === "running" && count >= 12 &&
         faults.length === 0, `audio context ${started}, ${count} sounds; ${faults.join("; ") || "no sound faults"}`);
+}
+
+/** A hidden page's sound is suspended, and runs again once the page shows. */
+async function soundFollowsVisibility(page) {
+  const setHidden = (hidden) => page.evaluate((value) => {
+    if (value === null) {
+      delete document.hidden;
+      delete document.visibilityState;
+    } else {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (value ? "hidden" : "visible") });
+    }
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  const hidden = await until("a hidden page's sound is suspended",
+                             async () => ((await soundState(page)) === "suspended" ? "suspended" : null), 5000);
+  await setHidden(null);
+  const shown = await until("the sound runs again when the page shows",
+                            async () => ((await soundState(page)) === "running" ? "running" : null), 5000);
+  check("a hidden page's sound is suspended and runs again when it shows", hidden === "suspended" &&
+        shown === "running", `hidden: ${hidden}, shown again: ${shown}`);
 }
 
 /** Taps the visible button of the page's own card (not the canvas). */
@@ -154,6 +180,7 @@ async function firstVisit(server, browser, log) {
   check("a drag on the canvas neither scrolls nor zooms the page", view.scrollY === 0 && view.scale === 1 &&
         view.width === 540, JSON.stringify(view));
   await soundStarted(page, pageLog);
+  await soundFollowsVisibility(page);
 
   check("a new save has no sword floor", (await preference(page, "Floor_Sword")) !== "1",
         `Floor_Sword is ${await preference(page, "Floor_Sword")}`);

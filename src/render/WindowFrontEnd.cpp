@@ -62,7 +62,7 @@ void WindowFrontEnd::OpenAudio()
         engine::Engine::Instance().GetAudio().SetBackend(std::move(mixer));
         m_audio = true;
     }
-    WatchPageVisibility(true);
+    PrepareWebSound(true);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -81,9 +81,9 @@ int SilenceHiddenPage(void* /*unused*/, SDL_Event* event)
 
 } // namespace
 
-void WindowFrontEnd::WatchPageVisibility(bool watch)
+void WindowFrontEnd::PrepareWebSound(bool open)
 {
-    if (watch) {
+    if (open) {
         // The page fetches the sound files after its first frame.
         engine::Engine::Instance().GetAudio().SetSoundsArriving(true);
         SDL_AddEventWatch(&SilenceHiddenPage, nullptr);
@@ -92,7 +92,7 @@ void WindowFrontEnd::WatchPageVisibility(bool watch)
     }
 }
 #else
-void WindowFrontEnd::WatchPageVisibility(bool /*watch*/) {}
+void WindowFrontEnd::PrepareWebSound(bool /*open*/) {}
 #endif
 
 bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
@@ -351,7 +351,7 @@ bool WindowFrontEnd::Screenshot(const std::filesystem::path& file)
 void WindowFrontEnd::Close()
 {
     if (m_window != nullptr) {
-        WatchPageVisibility(false);
+        PrepareWebSound(false);
     }
     if (m_audio) {
         engine::Engine::Instance().GetAudio().SetBackend(nullptr);

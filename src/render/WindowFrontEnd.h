@@ -62,9 +62,9 @@ private:
     void ApplyScreenSleep();
     /// Hands the engine the mixer back end when a sound device opens.
     void OpenAudio();
-    /// In the browser: the sound files are on their way, and a hidden page is silenced at once
-    /// (SDL event watch); nothing on the desktop.
-    void WatchPageVisibility(bool watch);
+    /// In the browser, on opening: the sound files are still on their way, and a hidden page
+    /// is silenced at once (an SDL event watch, removed on closing); nothing on the desktop.
+    void PrepareWebSound(bool open);
     /// Gives the frame pacer the rate the battery saver asks for now.
     void ApplyFrameRate();
 

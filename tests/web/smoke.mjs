@@ -67,9 +67,9 @@ async function watchTransfer(page) {
 
 /** A phone's browser holds a page's sound until the player's first gesture: an audio context
  * starts suspended, and resume() works only once there was a touchend, a mouse press or a
- * key (a touchstart is none). The test's own page calls count as gestures to
- * chromium (puppeteer sends them as such), so the page is given that rule, over trusted
- * events alone, before its scripts run. */
+ * key (a touchstart is none). The test's own page calls count as gestures to chromium
+ * (puppeteer sends them as such), so the page is given that rule, over trusted events
+ * alone, before its scripts run. */
 function holdSoundUntilGesture(page) {
   return page.evaluateOnNewDocument(() => {
     const Real = window.AudioContext;

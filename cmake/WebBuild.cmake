@@ -42,8 +42,9 @@ set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os" CACHE STRING "" FORCE)
 set(FORGEYARD_ASSET_DIR "/assets")
 
 # Makes `target` the page: index.html with index.js, index.wasm and the packed assets
-# index.data, made small by scripts/pack_web_assets.py. The page's own shell is web/shell.html
-# where it exists; web/save.js, the save's lasting copy, is part of index.js.
+# index.data, made small by scripts/pack_web_assets.py, which also writes the sounds into
+# sounds.data. The page's own shell is web/shell.html where it exists; web/save.js, the
+# save's lasting copy, is part of index.js.
 function(forgeyard_web_program target)
   set(shell "${CMAKE_SOURCE_DIR}/web/shell.html")
   if(NOT EXISTS "${shell}")
@@ -56,8 +57,10 @@ function(forgeyard_web_program target)
   # The fonts are cut to the characters of the assets and sources: both are the packer's input.
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   file(GLOB_RECURSE source_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/*.cpp" "${CMAKE_SOURCE_DIR}/src/*.h")
-  add_custom_command(OUTPUT "${packed_stamp}"
-    COMMAND /usr/bin/python3 "${packer}" "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_SOURCE_DIR}/src" "${packed}"
+  # The sounds go beside the page, fetched after the first frame.
+  set(sounds "${CMAKE_BINARY_DIR}/sounds.data")
+  add_custom_command(OUTPUT "${packed_stamp}" BYPRODUCTS "${sounds}"
+    COMMAND /usr/bin/python3 "${packer}" "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_SOURCE_DIR}/src" "${packed}" "${sounds}"
     COMMAND ${CMAKE_COMMAND} -E touch "${packed_stamp}"
     DEPENDS "${packer}" ${asset_files} ${source_files}
     COMMENT "Packing the assets for the browser"

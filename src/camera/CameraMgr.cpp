@@ -47,8 +47,21 @@ void CameraMgr::CamChange(int index)
         engine::Log::Error("CameraMgr.CamChange: no viewpoint for floor " + std::to_string(index));
         return;
     }
-    changePos = floorPos[static_cast<std::size_t>(index)];
+    changePos = KeepFactoryInView(AtRestingDistance(floorPos[static_cast<std::size_t>(index)]));
     isChange = true;
+}
+
+engine::Vec3 CameraMgr::AtRestingDistance(const engine::Vec3& viewpoint) const
+{
+    // Along the line of sight to the height the camera rests at: the viewpoint looks at the
+    // same place from as far as the framing chose.
+    const engine::Vec3 forward = cam != nullptr ? cam->transform().Rotation() * engine::Vec3(0.0f, 0.0f, 1.0f)
+                                                : engine::Vec3(0.0f, 0.0f, 1.0f);
+    constexpr float LEVEL_VIEW = -1e-3f;
+    if (forward.y > LEVEL_VIEW) {
+        return viewpoint;
+    }
+    return viewpoint + forward * ((targetPos.y - viewpoint.y) / forward.y);
 }
 
 void CameraMgr::OnUpdate()
@@ -68,13 +81,13 @@ void CameraMgr::Glide(float deltaTime)
 {
     engine::Transform& transform = cam->transform();
     const engine::Vec3 position = transform.Position();
-    const engine::Vec3 goal(changePos.x, position.y, changePos.z);
+    const engine::Vec3 goal = KeepFactoryInView(engine::Vec3(changePos.x, position.y, changePos.z));
     if (engine::VectorMath::Distance(position, goal) <= GLIDE_END_DISTANCE) {
         isChange = false;
         targetPos = changePos;
         return;
     }
-    transform.SetPosition(engine::VectorMath::Slerp(position, goal, moveSpeed * deltaTime));
+    transform.SetPosition(KeepFactoryInView(engine::VectorMath::Slerp(position, goal, moveSpeed * deltaTime)));
 }
 
 void CameraMgr::Pan(float deltaTime)
@@ -89,9 +102,11 @@ void CameraMgr::Pan(float deltaTime)
     if (input.PointerHeld() && canMove) {
         Move();
     }
+    // Also after the safe area changed (the panel went up, the window was resized).
+    targetPos = KeepFactoryInView(targetPos);
     engine::Transform& transform = cam->transform();
-    transform.SetPosition(
-        engine::VectorMath::SmoothDamp(transform.Position(), targetPos, velocity, smoothTime, deltaTime));
+    transform.SetPosition(KeepFactoryInView(
+        engine::VectorMath::SmoothDamp(transform.Position(), targetPos, velocity, smoothTime, deltaTime)));
 }
 
 void CameraMgr::Move()
@@ -166,6 +181,43 @@ bool CameraMgr::PlaceFor(const std::vector<engine::Vec3>& points, float distance
     }
     transform.SetPosition(position);
     return high.x - low.x <= width - 2.0f * FRAME_MARGIN && high.y - low.y <= bottom - top - 2.0f * FRAME_MARGIN;
+}
+
+engine::Vec3 CameraMgr::KeepFactoryInView(const engine::Vec3& position) const
+{
+    if (cam == nullptr || factoryOutline.empty()) {
+        return position;
+    }
+    // The screen column and row through the safe area's middle are planes through the
+    // sight line there: a point shows right of the middle on the positive side of
+    // `across`, above it on the positive side of `upward`. Both move with the camera.
+    const engine::Ray sight = cam->ScreenPointToRay(engine::Engine::Instance().GetScreen().SafeArea().Center());
+    const engine::Quat rotation = cam->transform().Rotation();
+    const engine::Vec3 right = rotation * engine::Vec3(1.0f, 0.0f, 0.0f);
+    const engine::Vec3 up = rotation * engine::Vec3(0.0f, 1.0f, 0.0f);
+    engine::Vec3 across = glm::normalize(glm::cross(up, sight.direction));
+    engine::Vec3 upward = glm::normalize(glm::cross(sight.direction, right));
+    across = glm::dot(across, right) < 0.0f ? -across : across;
+    upward = glm::dot(upward, up) < 0.0f ? -upward : upward;
+    const engine::Vec3 origin = sight.origin - cam->transform().Position() + position;
+    engine::Vec2 low(std::numeric_limits<float>::max());
+    engine::Vec2 high(std::numeric_limits<float>::lowest());
+    for (const engine::Vec3& point : factoryOutline) {
+        const engine::Vec2 side(glm::dot(point - origin, across), glm::dot(point - origin, upward));
+        low = glm::min(low, side);
+        high = glm::max(high, side);
+    }
+    // How far the middle must move to lie within the outline again, along each plane.
+    const engine::Vec2 need = glm::max(low, engine::Vec2(0.0f)) + glm::min(high, engine::Vec2(0.0f));
+    // The move along the ground (x, z) that shifts the two planes by `need`.
+    const float det = across.x * upward.z - across.z * upward.x;
+    constexpr float PARALLEL = 1e-6f;
+    if (need == engine::Vec2(0.0f) || std::abs(det) < PARALLEL) {
+        return position;
+    }
+    const float moveX = (need.x * upward.z - across.z * need.y) / det;
+    const float moveZ = (across.x * need.y - need.x * upward.x) / det;
+    return position + engine::Vec3(moveX, 0.0f, moveZ);
 }
 
 bool CameraMgr::IsPointerOverUI()

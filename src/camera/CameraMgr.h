@@ -6,15 +6,20 @@
 // OnUpdate(): every frame from Launch. Gliding (after CamChange) ignores the pointer;
 //         otherwise a drag that started outside the interface moves the target within
 //         the pan limits and the camera eases toward it.
-// CamChange(): from the factory view when a floor is built during play.
+// CamChange(): from the factory view when a floor is built during play; the glide keeps
+//         the viewing distance the camera rests at.
 // Frame(): once at start, after the factory is built: places the camera so that the given
 //         world points lie inside a band of the screen (between the top bar and the
 //         order panel), pulling back from the authored view when they do not fit.
+// SetFactoryOutline(): once at start: from then on the pan, its easing and the glide keep
+//         the middle of the screen's safe area within the factory as seen on screen, so
+//         that no drag loses the factory, at any window size.
 
 #include "core/Singleton.h"
 #include "engine/VectorMath.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -41,6 +46,11 @@ public:
     /// window rows `top` and `bottom` (pixels), centred; the pan limits widen to hold the
     /// framed place. Nothing without points or a camera.
     void Frame(const std::vector<engine::Vec3>& points, float top, float bottom);
+    /// World points that make up the factory; none: only the pan limits hold.
+    void SetFactoryOutline(std::vector<engine::Vec3> points) { factoryOutline = std::move(points); }
+    /// `position` moved along the ground, the least it takes, so that from there the middle
+    /// of the screen's safe area lies within the factory outline's screen box.
+    engine::Vec3 KeepFactoryInView(const engine::Vec3& position) const;
 
     const engine::Vec3& TargetPos() const { return targetPos; }
     /// The viewpoint the camera glides to for each floor index.
@@ -57,6 +67,8 @@ private:
     void Glide(float deltaTime);
     void Pan(float deltaTime);
     void Move();
+    /// `viewpoint` moved along the line of sight to the height the camera rests at.
+    engine::Vec3 AtRestingDistance(const engine::Vec3& viewpoint) const;
     static bool IsPointerOverUI();
     /// Centres the points' screen box in the band at viewing distance `distance` from their
     /// middle; true when the box then fits the band.
@@ -75,6 +87,7 @@ private:
     bool canMove = false;
     bool isChange = false;
     engine::Vec3 changePos{0.0f};
+    std::vector<engine::Vec3> factoryOutline;
     float moveSpeed = 5.0f;
     std::array<engine::Vec3, FLOOR_VIEW_COUNT> floorPos{{
         {-15.02f, 25.2f, -28.45f},

@@ -65,7 +65,7 @@ std::optional<Vec3> WorldLabel::Placement(const Camera& camera, const Rect& safe
 {
     const std::optional<Rect> own = ScreenBox::Of(transform(), camera);
     if (!own) {
-        return Vec3(0.0f);
+        return std::nullopt;
     }
     const std::optional<Rect> object = m_object != nullptr ? ScreenBox::Of(*m_object, camera, &transform()) : own;
     const std::optional<Vec2> shift = Shift(*own, object, safeArea);

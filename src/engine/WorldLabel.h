@@ -27,7 +27,8 @@ public:
     const Transform* Object() const { return m_object; }
 
     /// The world offset the label is drawn at this frame for `camera` and the screen's
-    /// `safeArea`, or nothing when it is hidden.
+    /// `safeArea`, or nothing when it is hidden (also when the label itself draws nothing
+    /// or lies partly behind the camera).
     std::optional<Vec3> Placement(const Camera& camera, const Rect& safeArea) const;
 
     /// The rule in window pixels: the shift that brings `label` inside `safeArea`, or

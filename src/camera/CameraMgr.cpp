@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 // The view looks down the diagonal, so a drag is turned by this much before it pans.
@@ -183,33 +184,52 @@ bool CameraMgr::PlaceFor(const std::vector<engine::Vec3>& points, float distance
     return high.x - low.x <= width - 2.0f * FRAME_MARGIN && high.y - low.y <= bottom - top - 2.0f * FRAME_MARGIN;
 }
 
-engine::Vec3 CameraMgr::KeepFactoryInView(const engine::Vec3& position) const
+void CameraMgr::SetFactoryOutline(std::vector<engine::Vec3> points)
+{
+    factoryOutline = std::move(points);
+    viewPlanes = ViewPlanes{};
+}
+
+const CameraMgr::ViewPlanes& CameraMgr::Planes()
+{
+    const engine::Screen& screen = engine::Engine::Instance().GetScreen();
+    const engine::Vec2 middle = screen.SafeArea().Center();
+    if (middle == viewPlanes.middle && screen.Size() == viewPlanes.screen) {
+        return viewPlanes;
+    }
+    // A point shows right of the middle on the positive side of `across`, above it on the
+    // positive side of `upward`; both planes move with the camera.
+    const engine::Ray sight = cam->ScreenPointToRay(middle);
+    const engine::Quat rotation = cam->transform().Rotation();
+    const engine::Vec3 right = rotation * engine::Vec3(1.0f, 0.0f, 0.0f);
+    const engine::Vec3 up = rotation * engine::Vec3(0.0f, 1.0f, 0.0f);
+    ViewPlanes planes{middle, screen.Size(), glm::normalize(glm::cross(up, sight.direction)),
+                      glm::normalize(glm::cross(sight.direction, right)), sight.origin - cam->transform().Position(),
+                      engine::Vec2(std::numeric_limits<float>::max()), engine::Vec2(std::numeric_limits<float>::lowest())};
+    planes.across = glm::dot(planes.across, right) < 0.0f ? -planes.across : planes.across;
+    planes.upward = glm::dot(planes.upward, up) < 0.0f ? -planes.upward : planes.upward;
+    for (const engine::Vec3& point : factoryOutline) {
+        const engine::Vec2 reach(glm::dot(point, planes.across), glm::dot(point, planes.upward));
+        planes.low = glm::min(planes.low, reach);
+        planes.high = glm::max(planes.high, reach);
+    }
+    viewPlanes = planes;
+    return viewPlanes;
+}
+
+engine::Vec3 CameraMgr::KeepFactoryInView(const engine::Vec3& position)
 {
     if (cam == nullptr || factoryOutline.empty()) {
         return position;
     }
-    // The screen column and row through the safe area's middle are planes through the
-    // sight line there: a point shows right of the middle on the positive side of
-    // `across`, above it on the positive side of `upward`. Both move with the camera.
-    const engine::Ray sight = cam->ScreenPointToRay(engine::Engine::Instance().GetScreen().SafeArea().Center());
-    const engine::Quat rotation = cam->transform().Rotation();
-    const engine::Vec3 right = rotation * engine::Vec3(1.0f, 0.0f, 0.0f);
-    const engine::Vec3 up = rotation * engine::Vec3(0.0f, 1.0f, 0.0f);
-    engine::Vec3 across = glm::normalize(glm::cross(up, sight.direction));
-    engine::Vec3 upward = glm::normalize(glm::cross(sight.direction, right));
-    across = glm::dot(across, right) < 0.0f ? -across : across;
-    upward = glm::dot(upward, up) < 0.0f ? -upward : upward;
-    const engine::Vec3 origin = sight.origin - cam->transform().Position() + position;
-    engine::Vec2 low(std::numeric_limits<float>::max());
-    engine::Vec2 high(std::numeric_limits<float>::lowest());
-    for (const engine::Vec3& point : factoryOutline) {
-        const engine::Vec2 side(glm::dot(point - origin, across), glm::dot(point - origin, upward));
-        low = glm::min(low, side);
-        high = glm::max(high, side);
-    }
-    // How far the middle must move to lie within the outline again, along each plane.
-    const engine::Vec2 need = glm::max(low, engine::Vec2(0.0f)) + glm::min(high, engine::Vec2(0.0f));
+    const ViewPlanes& planes = Planes();
+    const engine::Vec3 origin = position + planes.sightOffset;
+    const engine::Vec2 at(glm::dot(origin, planes.across), glm::dot(origin, planes.upward));
+    // How far the middle must move to lie within the outline again, along each normal.
+    const engine::Vec2 need = glm::max(planes.low - at, engine::Vec2(0.0f)) + glm::min(planes.high - at, engine::Vec2(0.0f));
     // The move along the ground (x, z) that shifts the two planes by `need`.
+    const engine::Vec3& across = planes.across;
+    const engine::Vec3& upward = planes.upward;
     const float det = across.x * upward.z - across.z * upward.x;
     constexpr float PARALLEL = 1e-6f;
     if (need == engine::Vec2(0.0f) || std::abs(det) < PARALLEL) {

@@ -19,7 +19,6 @@
 #include "engine/VectorMath.h"
 
 #include <array>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -47,10 +46,10 @@ public:
     /// framed place. Nothing without points or a camera.
     void Frame(const std::vector<engine::Vec3>& points, float top, float bottom);
     /// World points that make up the factory; none: only the pan limits hold.
-    void SetFactoryOutline(std::vector<engine::Vec3> points) { factoryOutline = std::move(points); }
+    void SetFactoryOutline(std::vector<engine::Vec3> points);
     /// `position` moved along the ground, the least it takes, so that from there the middle
     /// of the screen's safe area lies within the factory outline's screen box.
-    engine::Vec3 KeepFactoryInView(const engine::Vec3& position) const;
+    engine::Vec3 KeepFactoryInView(const engine::Vec3& position);
 
     const engine::Vec3& TargetPos() const { return targetPos; }
     /// The viewpoint the camera glides to for each floor index.
@@ -74,6 +73,21 @@ private:
     /// middle; true when the box then fits the band.
     bool PlaceFor(const std::vector<engine::Vec3>& points, float distance, float top, float bottom);
 
+    /// The screen column and row through the safe area's middle, as planes through the
+    /// sight line there (their normals `across` and `upward`), and how far the factory
+    /// outline reaches along each normal; made again when the middle or the screen changes.
+    struct ViewPlanes {
+        engine::Vec2 middle{-1.0f};
+        engine::Vec2 screen{0.0f};
+        engine::Vec3 across{0.0f};
+        engine::Vec3 upward{0.0f};
+        /// The sight line's origin from the camera's position.
+        engine::Vec3 sightOffset{0.0f};
+        engine::Vec2 low{0.0f};
+        engine::Vec2 high{0.0f};
+    };
+    const ViewPlanes& Planes();
+
     engine::Camera* cam = nullptr;
     engine::Vec3 startPos{0.0f};
     float smoothTime = 0.2f;
@@ -88,6 +102,7 @@ private:
     bool isChange = false;
     engine::Vec3 changePos{0.0f};
     std::vector<engine::Vec3> factoryOutline;
+    ViewPlanes viewPlanes;
     float moveSpeed = 5.0f;
     std::array<engine::Vec3, FLOOR_VIEW_COUNT> floorPos{{
         {-15.02f, 25.2f, -28.45f},

@@ -22,9 +22,8 @@ public:
     /// updates its object; the label's component, null without a label.
     static WorldLabel* Attach(GameObject* label, const Transform* object);
 
-    /// The object the label belongs to; the scene owns it for the run.
+    /// The object the label belongs to (null: the label itself); the scene owns it.
     void SetObject(const Transform* object) { m_object = object; }
-    const Transform* Object() const { return m_object; }
 
     /// The world offset the label is drawn at this frame for `camera` and the screen's
     /// `safeArea`, or nothing when it is hidden (also when the label itself draws nothing

@@ -10,7 +10,7 @@ packages=(
   libspdlog-dev libfmt-dev libsqlite3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri libglx-mesa0
   locales
   python3-matplotlib
   emscripten dpkg-dev tcl chromium

@@ -18,8 +18,8 @@ namespace {
 /// Game seconds between one action and the next look at the screen: windows finish their
 /// opening animation, and a tap's effects show.
 constexpr double LOOK_TIME = 0.3;
-/// Frames a tray weapon must keep its place to count as resting.
-constexpr int REST_FRAMES = 4;
+/// Steps a tray weapon must keep its place to count as resting.
+constexpr int REST_STEPS = 4;
 constexpr float REST_PIXELS = 0.5f;
 constexpr int MAX_TRAY_LEVEL = 4;
 /// Game seconds a pair whose merge did not take is left alone.
@@ -204,7 +204,7 @@ std::optional<double> Autoplayer::ReadNumber(const std::string& text)
     return value * std::pow(1000.0, static_cast<double>(unit + 1));
 }
 
-void Autoplayer::BeforeFrame()
+void Autoplayer::BeforeStep()
 {
     if (m_steps.empty()) {
         if (m_lookLeft > 0.0) {
@@ -230,7 +230,7 @@ void Autoplayer::BeforeFrame()
     }
 }
 
-void Autoplayer::AfterFrame(float gameDelta)
+void Autoplayer::AfterStep(float gameDelta)
 {
     m_clock += gameDelta;
     if (m_steps.empty()) {
@@ -247,7 +247,7 @@ void Autoplayer::AfterFrame(float gameDelta)
             Seen now{*centre, 0};
             if (auto before = m_seen.find(&child->gameObject()); before != m_seen.end()) {
                 const bool still = glm::distance(before->second.centre, *centre) < REST_PIXELS;
-                now.stillFrames = still ? before->second.stillFrames + 1 : 0;
+                now.stillSteps = still ? before->second.stillSteps + 1 : 0;
             }
             seen.emplace(&child->gameObject(), now);
         }
@@ -446,7 +446,7 @@ bool Autoplayer::TryMerge()
     for (engine::Transform* child : tray->GetTransform().Children()) {
         auto seen = m_seen.find(&child->gameObject());
         std::optional<int> level = WeaponLevel(child->gameObject());
-        if (seen == m_seen.end() || seen->second.stillFrames < REST_FRAMES || !level ||
+        if (seen == m_seen.end() || seen->second.stillSteps < REST_STEPS || !level ||
             m_refused.contains(&child->gameObject())) {
             continue;
         }
@@ -483,7 +483,7 @@ void Autoplayer::NoteRefusedMerge()
 {
     auto resting = [this](engine::GameObject* object) {
         auto seen = m_seen.find(object);
-        return seen != m_seen.end() && seen->second.stillFrames >= REST_FRAMES;
+        return seen != m_seen.end() && seen->second.stillSteps >= REST_STEPS;
     };
     if (m_merging && resting(m_merging->first) && resting(m_merging->second)) {
         m_refused[m_merging->first] = m_clock + REFUSAL_TIME;

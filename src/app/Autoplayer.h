@@ -3,10 +3,11 @@
 // feed, on the buttons and weapons the screen shows.
 //
 // It reads the screen as a player does: which windows and buttons are shown, their texts,
-// the pictures of orders and weapons, and where things are. Each frame the loop calls
-// BeforeFrame() (sets up the pointer of the coming frame) and AfterFrame() (watches which
-// tray weapons have come to rest). Between actions it waits a short look time, so windows
-// finish opening and weapons finish falling before it acts.
+// the pictures of orders and weapons, and where things are. Around every step of the game
+// (each of a long frame's equal steps, so that it plays at the game's pace rather than the
+// frame's) the session calls BeforeStep() (sets up the pointer of the coming step) and
+// AfterStep() (watches which tray weapons have come to rest). Between actions it waits a
+// short look time, so windows finish opening and weapons finish falling before it acts.
 //
 // What it does, most urgent first: follows a shown tutorial finger; collects a reward (an
 // order's or the time away's);
@@ -73,8 +74,8 @@ public:
     /// A shown number: digits with an optional thousands unit ("12", "3K", "1.5M").
     static std::optional<double> ReadNumber(const std::string& text);
 
-    void BeforeFrame();
-    void AfterFrame(float gameDelta);
+    void BeforeStep();
+    void AfterStep(float gameDelta);
     long long Actions() const { return m_actions; }
 
 private:
@@ -84,7 +85,7 @@ private:
     };
     struct Seen {
         engine::Vec2 centre;
-        int stillFrames = 0;
+        int stillSteps = 0;
     };
 
     void Decide();

@@ -53,21 +53,15 @@ bool GameLoop::Step()
     if (m_frontEnd != nullptr && !m_frontEnd->PumpEvents()) {
         return false;
     }
-    if (m_autoplayer != nullptr) {
-        m_autoplayer->BeforeFrame();
-    }
     float delta = NextDelta();
     EscapeKey::BeforeTick();
     const double before = engine::Engine::Instance().GetTime().GameTime();
-    m_session.Tick(delta);
+    m_session.Tick(delta, m_autoplayer);
     ++m_frames;
     // The game time of the whole frame, all of its steps.
     const auto gameDelta = static_cast<float>(engine::Engine::Instance().GetTime().GameTime() - before);
     if (m_script != nullptr) {
         m_script->AfterFrame(gameDelta);
-    }
-    if (m_autoplayer != nullptr) {
-        m_autoplayer->AfterFrame(gameDelta);
     }
     if (m_timeline != nullptr) {
         m_timeline->AfterFrame(engine::Engine::Instance().GetTime().GameTime());

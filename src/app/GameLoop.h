@@ -38,7 +38,7 @@ public:
     /// the browser calls back run this instead of Run().
     bool Step();
     long long Frames() const { return m_frames; }
-    /// Lets `autoplayer` (null: none; it must outlive the loop) set up each frame's pointer.
+    /// Lets `autoplayer` (null: none; it must outlive the loop) set up each step's pointer.
     void SetAutoplayer(Autoplayer* autoplayer) { m_autoplayer = autoplayer; }
     /// Lets `timeline` (null: none; it must outlive the loop) look at the game after each frame.
     void SetTimeline(SimulationTimeline* timeline) { m_timeline = timeline; }

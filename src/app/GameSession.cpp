@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/Autoplayer.h"
 #include "core/DebugKeys.h"
 #include "core/GameReset.h"
 #include "core/SaveKeys.h"
@@ -38,13 +39,20 @@ GameSession::GameSession(Settings settings)
 
 GameSession::~GameSession() { GameReset::ResetAll(); }
 
-void GameSession::Tick(float deltaTime)
+void GameSession::Tick(float deltaTime, Autoplayer* player)
 {
     engine::Engine& engine = engine::Engine::Instance();
     // Equal steps no longer than the game's chain of timers and flights takes in one step.
     const int steps = deltaTime > MAX_STEP ? static_cast<int>(std::ceil(deltaTime / MAX_STEP)) : 1;
     for (int step = 0; step < steps; ++step) {
+        if (player != nullptr) {
+            player->BeforeStep();
+        }
+        const double before = engine.GetTime().GameTime();
         engine.Tick(deltaTime / static_cast<float>(steps));
+        if (player != nullptr) {
+            player->AfterStep(static_cast<float>(engine.GetTime().GameTime() - before));
+        }
     }
     const bool focused = engine.GetScreen().Focused();
     if (m_focused && !focused) {

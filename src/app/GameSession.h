@@ -19,6 +19,7 @@
 #include <optional>
 
 class AdsManager;
+class Autoplayer;
 
 class GameSession {
 public:
@@ -42,9 +43,10 @@ public:
     static constexpr float MAX_STEP = 1.0f / 30.0f;
 
     /// One frame of `deltaTime` seconds; a longer frame than MAX_STEP runs as equal steps
-    /// of at most MAX_STEP (the frame's input goes to the first). A screen that lost the
-    /// player (focus, minimised) saves what waited.
-    void Tick(float deltaTime);
+    /// of at most MAX_STEP (the frame's input goes to the first). `player` (null: none)
+    /// acts around every step, so that it plays at the game's pace whatever the frame
+    /// time. A screen that lost the player (focus, minimised) saves what waited.
+    void Tick(float deltaTime, Autoplayer* player = nullptr);
     /// At the end of the run: pays what completed orders still owe, stores the last-run
     /// time, adds away coins still waiting, and writes the changes the store could not
     /// write during the run; false when progress remains unsaved.

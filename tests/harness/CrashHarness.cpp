@@ -7,9 +7,9 @@
 // (a player's action is saved in its frame).
 //
 // With a first-play script it then kills new players' first plays while the first order is
-// being paid (between its slot's freeing and the last coin and experience shown) and checks
-// that the order's 33 coins and 20 experience are in the save, paid or owed, and paid by
-// the next start.
+// being paid (between its slot's freeing and the last coin and experience shown), each kill
+// timed from the moment that run's save shows the slot freed, and checks that the order's
+// 33 coins and 20 experience are in the save, paid or owed, and paid by the next start.
 //
 // Usage: crash_harness PROGRAM [KILLS] [SEED] [PAYOUT_KILLS FIRST_PLAY_SCRIPT]
 // Exit 0 when every kill left a sound save, 1 at the first one that did not (the payout
@@ -216,11 +216,12 @@ double Number(const Rows& rows, const std::string& key)
 }
 
 /// The first order of the first play: what it pays, and the frame time that stretches its
-/// payout over enough real time for a kill to land in it.
+/// payout over enough real time (about 0.1 s) for a kill to land anywhere in it, while the
+/// run up to it stays short (about 2 s).
 constexpr double FIRST_ORDER_COIN = 33.0;
 constexpr double FIRST_ORDER_EXP = 20.0;
 constexpr double EXP_ROUNDING = 0.001;
-const char* const PAYOUT_DT = "0.00001";
+const char* const PAYOUT_DT = "0.0001";
 
 /// A first play's save as a kill left it.
 struct FirstPlay {
@@ -264,37 +265,81 @@ std::optional<FirstPlay> Peek(const fs::path& save)
     return rows ? std::optional<FirstPlay>(FirstPlay::From(*rows)) : std::nullopt;
 }
 
-/// When, after the start, a first play frees the first order's slot and when it has shown
-/// it paid, watched in the save of a run left to end.
+/// How often a first play's save is looked at while its payout is awaited.
+constexpr auto PEEK_INTERVAL = std::chrono::milliseconds(1);
+/// Share of the first play's time to its payout before the save is watched (a run's pace
+/// varies with the machine's load; looking at the save costs the game time).
+constexpr double WATCH_FROM_SHARE = 0.8;
+/// Share of the payout's measured length that the kills first spread over, and what it is
+/// multiplied by after a kill that came when the order was already shown paid.
+constexpr double FIRST_KILL_SHARE = 0.9;
+constexpr double LATE_SHRINK = 0.9;
+
+using Seconds = std::chrono::duration<double>;
+
+/// A first play started on a new save; it is killed when it goes out of scope.
+class FirstPlayRun {
+public:
+    FirstPlayRun(const std::string& program, const fs::path& save, const std::string& script)
+        : m_start(std::chrono::steady_clock::now()), m_child(Spawn(FirstPlayArgs(program, save, script)))
+    {
+    }
+    ~FirstPlayRun()
+    {
+        if (!m_ended) {
+            kill(m_child, SIGKILL);
+            waitpid(m_child, nullptr, 0);
+        }
+    }
+    FirstPlayRun(const FirstPlayRun&) = delete;
+    FirstPlayRun& operator=(const FirstPlayRun&) = delete;
+
+    double Elapsed() const { return Seconds(std::chrono::steady_clock::now() - m_start).count(); }
+    /// True while the game runs; reaps it once it ended.
+    bool Running()
+    {
+        m_ended = m_ended || waitpid(m_child, nullptr, WNOHANG) != 0;
+        return !m_ended;
+    }
+    /// Looks at `save` every PEEK_INTERVAL, from `from` seconds after the start, until
+    /// `until` is true of it; false when the game ended first.
+    bool WatchUntil(const fs::path& save, double from, const std::function<bool(const FirstPlay&)>& until)
+    {
+        std::this_thread::sleep_until(m_start +
+                                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(from)));
+        while (Running()) {
+            if (std::optional<FirstPlay> play = Peek(save); play && until(*play)) {
+                return true;
+            }
+            std::this_thread::sleep_for(PEEK_INTERVAL);
+        }
+        return false;
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+    pid_t m_child;
+    bool m_ended = false;
+};
+
+/// When, after the start, a first play frees the first order's slot, and how long it then
+/// takes to show the order paid, watched in the save of one run.
 std::optional<std::pair<double, double>> PayoutWindow(const std::string& program, const fs::path& save,
                                                       const std::string& script)
 {
     RemoveSave(save);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = Spawn(FirstPlayArgs(program, save, script));
-    std::optional<double> freed;
-    std::optional<double> paid;
-    while (!paid && waitpid(child, nullptr, WNOHANG) == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (std::optional<FirstPlay> play = Peek(save)) {
-            if (play->completed && !freed) {
-                freed = now;
-            }
-            if (freed && play->ShownPaid()) {
-                paid = now;
-            }
-        }
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    if (!freed || !paid) {
+    FirstPlayRun run(program, save, script);
+    if (!run.WatchUntil(save, 0.0, [](const FirstPlay& play) { return play.completed; })) {
         return std::nullopt;
     }
-    return std::pair{*freed, *paid};
+    const double freed = run.Elapsed();
+    if (!run.WatchUntil(save, 0.0, [](const FirstPlay& play) { return play.ShownPaid(); })) {
+        return std::nullopt;
+    }
+    return std::pair{freed, run.Elapsed() - freed};
 }
 
-/// Kills first plays around their payout until `wanted` kills landed inside it (a freed
+/// Kills first plays during their payout until `wanted` kills landed inside it (a freed
 /// slot, the reward not all shown); counts the rewards neither paid nor owed, and those the
 /// next start did not pay. 0 when none was lost.
 int PayoutKills(const std::string& program, const std::string& script, int wanted, std::mt19937& random)
@@ -305,26 +350,39 @@ int PayoutKills(const std::string& program, const std::string& script, int wante
         std::cerr << "crash_harness: the first play never paid its first order\n";
         return 1;
     }
-    // Aimed at the window's middle and moved after each miss: a run's pace varies a little.
-    const double half = std::max(0.005, (window->second - window->first) / 2.0);
-    double aim = (window->first + window->second) / 2.0;
-    std::uniform_real_distribution<double> spread(-half, half);
+    // Each kill is timed from the moment its own run's save shows the slot freed, so the
+    // pace of the run before it does not matter; the share of the payout's length that the
+    // kills spread over shrinks after a kill that came too late.
+    const auto [freedAt, length] = *window;
+    double share = FIRST_KILL_SHARE;
+    std::uniform_real_distribution<double> spread(0.0, 1.0);
     int inside = 0;
     int lost = 0;
     int notRepaid = 0;
     int kills = 0;
-    for (; inside < wanted && kills < wanted * 10; ++kills) {
+    for (; inside < wanted && kills < wanted * 3; ++kills) {
         RemoveSave(save);
-        const double delay = std::max(0.0, aim + spread(random));
-        RunAndKill(FirstPlayArgs(program, save, script),
-                   std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(delay)));
-        std::optional<FirstPlay> play = Peek(save);
-        if (!play || !play->completed || play->ShownPaid()) {
-            aim += (!play || !play->completed ? half : -half) / 4.0;
+        {
+            FirstPlayRun run(program, save, script);
+            const auto freed = [](const FirstPlay& play) { return play.completed; };
+            if (!run.WatchUntil(save, freedAt * WATCH_FROM_SHARE, freed)) {
+                continue;
+            }
+            std::this_thread::sleep_for(Seconds(spread(random) * share * length));
+        }
+        std::string error;
+        std::optional<Rows> rows = ReadSave(save, error);
+        if (!rows) {
+            std::cerr << "crash_harness: a save killed during a payout: " << error << '\n';
+            return 1;
+        }
+        const FirstPlay play = FirstPlay::From(*rows);
+        if (play.ShownPaid()) {
+            share *= LATE_SHRINK;
             continue;
         }
         ++inside;
-        lost += play->PaidOrOwed() ? 0 : 1;
+        lost += play.PaidOrOwed() ? 0 : 1;
         if (RunAndWait({program, "--headless", "--save", save.string(), "--frames", "1"}) != 0) {
             std::cerr << "crash_harness: the game does not start on a save killed during a payout\n";
             return 1;
@@ -333,7 +391,7 @@ int PayoutKills(const std::string& program, const std::string& script, int wante
         notRepaid += next && next->ShownPaid() && next->owedCoin == 0.0 && next->owedExp == 0.0 ? 0 : 1;
     }
     RemoveSave(save);
-    std::cout << "crash_harness: payout window " << window->first << " s to " << window->second << " s after the start; "
+    std::cout << "crash_harness: payout window from " << freedAt << " s after the start, " << length << " s long; "
               << kills << " kills, " << inside << " inside it; " << lost << " lost the order's coins or experience, "
               << notRepaid << " not paid by the next start\n";
     return inside >= wanted && lost == 0 && notRepaid == 0 ? 0 : 1;

@@ -1,8 +1,10 @@
+#include "app/Autoplayer.h"
 #include "app/FrontEnd.h"
 #include "app/GameLoop.h"
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
 #include "core/DebugKeys.h"
+#include "core/LocalSave.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/GameObject.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -152,4 +155,27 @@ TEST(GameSession, BootsLaunchAndSetsTheDebugKeysForItsLifeOnly)
         EXPECT_EQ(engine::Engine::Instance().GetScene().FindRoot("Launch"), nullptr) << "torn down";
     }
     EXPECT_EQ(log.Count(" Launch Awake Begin......"), 2);
+}
+
+TEST(GameSession, AutoplayActsAtTheGamesPaceWhateverTheFrameTime)
+{
+    // A long frame's steps each give the autoplayer its turn: its taps and looks take game
+    // time, not frames, so a fresh save's sword floor (four taps, each followed by a look)
+    // stands as soon at 1 s frames as at 1/30 s, give or take a frame.
+    engine::LogCapture log;
+    std::map<float, double> builtAt;
+    for (float dt : {1.0f / 60.0f, 1.0f / 30.0f, 0.25f, 0.5f, 1.0f}) {
+        GameSession session({FORGEYARD_TEST_ASSET_DIR, std::make_unique<engine::MemoryPreferenceStore>(), 7u, false});
+        Autoplayer autoplayer;
+        GameLoop loop(session, nullptr, nullptr, {std::nullopt, 20.0, dt});
+        loop.SetAutoplayer(&autoplayer);
+        while (LocalSave::GetInt("Floor_Sword", 0) == 0 && loop.Step()) {
+        }
+        builtAt[dt] = engine::Engine::Instance().GetTime().GameTime();
+    }
+    const double atThirty = builtAt[1.0f / 30.0f];
+    EXPECT_LT(atThirty, 5.0);
+    for (const auto& [dt, time] : builtAt) {
+        EXPECT_LE(time, atThirty + dt + 0.01) << "at " << dt << " s frames";
+    }
 }

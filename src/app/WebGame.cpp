@@ -68,6 +68,7 @@ int WebGame::Open()
     m_store = opened.store.get();
     m_session = std::make_unique<GameSession>(GameSession::Settings{ASSET_FOLDER, std::move(opened.store), {}, false});
     m_session->SetServices(AdBackend::None, nullptr);
+    m_session->SpreadStartUp();
     m_frontEnd = CreateWindowFrontEnd();
     if (!m_frontEnd->Open(FrontEndOptions{})) {
         engine::Log::Error("web: cannot open the game's canvas");
@@ -81,6 +82,8 @@ int WebGame::Open()
 }
 
 WebGame* WebGame::Running() { return g_running; }
+
+bool WebGame::StartedUp() const { return m_session->StartedUp(); }
 
 void WebGame::Pause(bool paused)
 {
@@ -147,6 +150,14 @@ EMSCRIPTEN_KEEPALIVE void forgeyard_web_pause(int paused)
     if (WebGame* game = WebGame::Running()) {
         game->Pause(paused != 0);
     }
+}
+
+/// 1 once the game's start-up has run to its end and its frame is drawn: the page then
+/// takes its loading text away.
+EMSCRIPTEN_KEEPALIVE int forgeyard_web_started()
+{
+    const WebGame* game = WebGame::Running();
+    return game != nullptr && game->StartedUp() ? 1 : 0;
 }
 
 /// The page stops the game for good: `write` 1 writes and copies the save first (a takeover

@@ -7,7 +7,8 @@
 //
 // Start() opens the save and the canvas and hands the frame loop to the browser, which calls
 // back on each animation frame; a call back runs one frame of the game loop when the frame cap
-// lets it, and none otherwise (no sleeping, no busy waiting). After a frame that committed a
+// lets it, and none otherwise (no sleeping, no busy waiting). The game's start-up runs one
+// step a frame (GameSession::SpreadStartUp), so that no frame stalls the page for long. After a frame that committed a
 // change to the save, WebSaveSync copies the save folder to IndexedDB.
 //
 // The page can pause the game (a phone held sideways) and stop it for good: when another tab
@@ -40,6 +41,8 @@ public:
     /// The game running on the page, or nullptr before Start() and after it stopped.
     static WebGame* Running();
 
+    /// Whether the game's start-up has run to its end.
+    bool StartedUp() const;
     void Pause(bool paused);
     /// Ends the frame loop; with `write`, the progress is written and copied first.
     void Stop(bool write);

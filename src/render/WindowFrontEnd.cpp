@@ -13,6 +13,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +31,15 @@ constexpr float CLEAR_GREEN = 0.45f;
 constexpr float CLEAR_BLUE = 0.52f;
 
 void LogSdlError(const std::string& what) { engine::Log::Error("render: " + what + ": " + SDL_GetError()); }
+
+#ifdef __EMSCRIPTEN__
+// From this many device pixels a CSS pixel on, edges look smooth without multisampling,
+// which multiplies the browser's work for every pixel drawn (most of a frame where the
+// browser draws in software).
+constexpr double MULTISAMPLED_BELOW_RATIO = 1.5;
+
+bool CanvasWantsMultisampling() { return emscripten_get_device_pixel_ratio() < MULTISAMPLED_BELOW_RATIO; }
+#endif
 
 } // namespace
 
@@ -96,9 +109,11 @@ bool WindowFrontEnd::CreateWindowAndContext(const FrontEndOptions& options)
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // The canvas's own antialiasing stands for MultisampleTarget: WebGL cannot blit a
-    // multisampled buffer onto a canvas without alpha. A browser without it draws plainly.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, MultisampleTarget::SAMPLES);
+    // multisampled buffer onto a canvas without alpha. A browser without it draws plainly,
+    // and so does a canvas with small enough pixels.
+    const bool multisampled = CanvasWantsMultisampling();
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisampled ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisampled ? MultisampleTarget::SAMPLES : 0);
     // Resizable with a page-sized canvas: SDL keeps the canvas at its CSS size times the
     // device pixel ratio, through resizes and rotations.
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,

@@ -9,7 +9,8 @@
 // without input lower the frame rate to 30 until the next input (BatterySaver).
 // In the browser the same window is a WebGL 2 canvas: the screen counts its device pixels,
 // the frame cap skips animation frames instead of sleeping (FrameDue()), and the canvas's own
-// antialiasing stands for MultisampleTarget.
+// antialiasing stands for MultisampleTarget where the canvas has fewer than 1.5 device pixels
+// a CSS pixel (at more, edges are smooth without it).
 //
 // Life cycle: Open() initialises SDL, SDL_ttf, GL and the sound; per frame PumpEvents(),
 // Draw(), WaitForNextFrame(); Close() (also from the destructor) gives the engine its

@@ -74,6 +74,7 @@ int WebGame::Open()
         engine::Log::Error("web: cannot open the game's canvas");
         return 1;
     }
+    m_frontEnd->SpreadImageReads(true);
     m_loop.emplace(*m_session, m_frontEnd.get(), nullptr, GameLoop::Settings{});
     m_announcer = std::make_unique<WebAnnouncer>(&AnnounceOnPage);
     m_vibrator = std::make_unique<PageVibrator>();
@@ -83,7 +84,15 @@ int WebGame::Open()
 
 WebGame* WebGame::Running() { return g_running; }
 
-bool WebGame::StartedUp() const { return m_session->StartedUp(); }
+bool WebGame::StartedUp() const { return m_startedUp; }
+
+void WebGame::FollowStartUp()
+{
+    if (!m_startedUp && m_session->StartedUp() && m_frontEnd->DrewWhole()) {
+        m_startedUp = true;
+        m_frontEnd->SpreadImageReads(false);
+    }
+}
 
 void WebGame::Pause(bool paused)
 {
@@ -121,6 +130,7 @@ void WebGame::Frame(void* game)
         return;
     }
     const bool running = self->m_loop->Step();
+    self->FollowStartUp();
     self->ReportCommits();
     if (!running) {
         self->Finish();
@@ -152,7 +162,7 @@ EMSCRIPTEN_KEEPALIVE void forgeyard_web_pause(int paused)
     }
 }
 
-/// 1 once the game's start-up has run to its end and its frame is drawn: the page then
+/// 1 once the game's start-up has run to its end and a frame is drawn whole: the page then
 /// takes its loading text away.
 EMSCRIPTEN_KEEPALIVE int forgeyard_web_started()
 {

@@ -19,16 +19,27 @@ void SpriteCache::Destroy()
     m_white.Destroy();
 }
 
-const Texture& SpriteCache::Get(const std::string& path)
+const Texture* SpriteCache::Get(const std::string& path)
 {
     if (path.empty()) {
-        return m_white;
+        return &m_white;
     }
     auto found = m_sprites.find(path);
     if (found == m_sprites.end()) {
+        if (m_readLimit > 0 && m_reads >= m_readLimit) {
+            m_leftOut = true;
+            return nullptr;
+        }
+        ++m_reads;
         found = m_sprites.emplace(path, Load(path)).first;
     }
-    return found->second.id != 0 ? found->second : m_white;
+    return found->second.id != 0 ? &found->second : &m_white;
+}
+
+void SpriteCache::BeginFrame()
+{
+    m_reads = 0;
+    m_leftOut = false;
 }
 
 Texture SpriteCache::Load(const std::string& path) const

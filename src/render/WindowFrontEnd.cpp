@@ -41,6 +41,9 @@ constexpr double MULTISAMPLED_BELOW_RATIO = 1.5;
 bool CanvasWantsMultisampling() { return emscripten_get_device_pixel_ratio() < MULTISAMPLED_BELOW_RATIO; }
 #endif
 
+// Sprite reads a frame while image reads are spread: a few milliseconds of decoding.
+constexpr int SPREAD_SPRITE_READS = 6;
+
 } // namespace
 
 WindowFrontEnd::WindowFrontEnd()
@@ -268,11 +271,16 @@ void WindowFrontEnd::Draw()
     }
     ApplyVSync();
     ApplyScreenSleep();
+    m_sprites.BeginFrame();
     Render();
     SDL_GL_SwapWindow(m_window);
     m_texts.EndFrame();
     m_drawn = true;
 }
+
+void WindowFrontEnd::SpreadImageReads(bool spread) { m_sprites.LimitReadsPerFrame(spread ? SPREAD_SPRITE_READS : 0); }
+
+bool WindowFrontEnd::DrewWhole() const { return !m_sprites.LeftOut(); }
 
 void WindowFrontEnd::ApplyFrameRate()
 {

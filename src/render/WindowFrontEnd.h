@@ -47,6 +47,8 @@ public:
     bool FrameDue() const override;
     bool Screenshot(const std::filesystem::path& file) override;
     void Close() override;
+    void SpreadImageReads(bool spread) override;
+    bool DrewWhole() const override;
 
 private:
     bool OpenWindow(const FrontEndOptions& options);

@@ -26,20 +26,12 @@ const Texture* SpriteCache::Get(const std::string& path)
     }
     auto found = m_sprites.find(path);
     if (found == m_sprites.end()) {
-        if (m_readLimit > 0 && m_reads >= m_readLimit) {
-            m_leftOut = true;
+        if (m_budget != nullptr && !m_budget->Take()) {
             return nullptr;
         }
-        ++m_reads;
         found = m_sprites.emplace(path, Load(path)).first;
     }
     return found->second.id != 0 ? &found->second : &m_white;
-}
-
-void SpriteCache::BeginFrame()
-{
-    m_reads = 0;
-    m_leftOut = false;
 }
 
 Texture SpriteCache::Load(const std::string& path) const

@@ -41,8 +41,9 @@ constexpr double MULTISAMPLED_BELOW_RATIO = 1.5;
 bool CanvasWantsMultisampling() { return emscripten_get_device_pixel_ratio() < MULTISAMPLED_BELOW_RATIO; }
 #endif
 
-// Sprite reads a frame while image reads are spread: a few milliseconds of decoding.
-constexpr int SPREAD_SPRITE_READS = 6;
+// New images (sprites read, texts rendered) a frame while they are spread: a few
+// milliseconds of decoding and drawing.
+constexpr int SPREAD_IMAGES_PER_FRAME = 6;
 
 } // namespace
 
@@ -183,6 +184,8 @@ bool WindowFrontEnd::CreateResources()
     }
     m_meshes.Create();
     m_sprites.Create();
+    m_sprites.SetBudget(&m_imageBudget);
+    m_texts.SetBudget(&m_imageBudget);
     if (TTF_Init() != 0) {
         engine::Log::Error(std::string("render: cannot start SDL_ttf: ") + TTF_GetError());
         return false;
@@ -271,16 +274,16 @@ void WindowFrontEnd::Draw()
     }
     ApplyVSync();
     ApplyScreenSleep();
-    m_sprites.BeginFrame();
+    m_imageBudget.BeginFrame();
     Render();
     SDL_GL_SwapWindow(m_window);
     m_texts.EndFrame();
     m_drawn = true;
 }
 
-void WindowFrontEnd::SpreadImageReads(bool spread) { m_sprites.LimitReadsPerFrame(spread ? SPREAD_SPRITE_READS : 0); }
+void WindowFrontEnd::SpreadImageReads(bool spread) { m_imageBudget.SetLimit(spread ? SPREAD_IMAGES_PER_FRAME : 0); }
 
-bool WindowFrontEnd::DrewWhole() const { return !m_sprites.LeftOut(); }
+bool WindowFrontEnd::DrewWhole() const { return !m_imageBudget.Refused(); }
 
 void WindowFrontEnd::ApplyFrameRate()
 {

@@ -18,6 +18,7 @@
 
 #include "render/BatterySaver.h"
 #include "render/EventTranslator.h"
+#include "render/FrameBudget.h"
 #include "render/FramePacer.h"
 #include "render/MultisampleTarget.h"
 #include "render/PrimitiveMeshes.h"
@@ -80,6 +81,8 @@ private:
     ShaderProgram m_shader;
     ShaderProgram m_instancedShader;
     PrimitiveMeshes m_meshes;
+    /// New images a frame while the browser's start-up spreads them (SpreadImageReads).
+    FrameBudget m_imageBudget;
     SpriteCache m_sprites;
     TextCache m_texts;
     WorldRenderer m_world;

@@ -183,7 +183,7 @@ TEST_F(WindowFrontEndTest, DrawsTheWorldWithTheInterfaceOverIt)
 
 TEST_F(WindowFrontEndTest, SpreadImageReadsLeaveSpritesForLaterFramesThenDrawTheSamePicture)
 {
-    // Fourteen sprites, more than a spread frame reads.
+    // Fourteen sprites and two texts, more new images than a spread frame makes.
     const char* sprites[] = {"arrow",  "badge", "bar_bg", "bar_fill", "btn_add",  "btn_blue", "btn_close",
                              "btn_green", "card", "coin",  "exp",      "finger", "glow",     "star"};
     engine::GameObject* canvas = GetScene().CreateObject("Canvas");
@@ -192,6 +192,13 @@ TEST_F(WindowFrontEndTest, SpreadImageReadsLeaveSpritesForLaterFramesThenDrawThe
         const Vec2 centre(120.0f + 280.0f * static_cast<float>(i % 4), 200.0f + 280.0f * static_cast<float>(i / 4));
         auto* image = Control(&canvas->GetTransform(), centre, Vec2(240.0f))->gameObject().AddComponent<engine::Image>();
         image->SetSpritePath(std::string("Atlas/UI/") + sprites[i]);
+    }
+    for (const char* line : {"Forgeyard", "12345"}) {
+        auto* text = Control(&canvas->GetTransform(), Vec2(540.0f, line[0] == 'F' ? 1500.0f : 1700.0f), Vec2(900.0f, 150.0f))
+                         ->gameObject()
+                         .AddComponent<engine::Text>();
+        text->SetText(line);
+        text->SetFontSize(90);
     }
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     const auto drawUntilWhole = [&](bool spread, const std::filesystem::path& file) {

@@ -63,6 +63,7 @@ void GameSession::SetServices(std::optional<AdBackend> ads, std::unique_ptr<Even
     }
     SDKBundle::SetEventSink(std::move(events));
 }
+
 void GameSession::SpreadStartUp()
 {
     if (m_launch != nullptr) {

@@ -8,6 +8,8 @@
 //   within its pixel limits at a device ratio of 3; a phone held sideways pauses the game
 //   behind a card, a desktop window does not; pages that cannot load say so with a reload
 //   button and the technical line folded away;
+// - the stored save survives a failed read-in, a browser without IndexedDB and a close during
+//   a copy (save.mjs);
 // - Firefox ESR (headful: it has no WebGL 2 headless) plays with the mouse.
 // Usage: node smoke.mjs BUILD_WEB_DIR [SCREENSHOT.png]   (Firefox needs a display: xvfb-run)
 import fs from "node:fs";
@@ -15,6 +17,7 @@ import os from "node:os";
 import path from "node:path";
 import { decodePng, frames, largestColourShare, launch, launchFirefox, phonePage, preference, saveCopied, serve,
          serveLikeAHost, tap, TestFailure, uiPoint, until, waitForGame } from "./lib.mjs";
+import { saveCases } from "./save.mjs";
 
 const TIME_LIMIT_MS = 600000;
 const LOAD_MS = 90000;
@@ -311,6 +314,7 @@ try {
   try {
     await slowLoad(fresh.url);
     await screens(fresh.url);
+    await saveCases(fresh.url, check);
     if (process.env.DISPLAY) {
       await firefox(fresh.url);
     } else {

@@ -77,6 +77,9 @@ function(forgeyard_web_program target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,addRunDependency,removeRunDependency
     -sFORCE_FILESYSTEM=1 -lidbfs.js
+    # The game draws with WebGL 2's core alone: enabling every extension the browser offers
+    # when the context is made only lengthens the start-up.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # Debian's emscripten 3.1.6 calls its HTML minifier with a malformed command line.
     -sMINIFY_HTML=0
     --preload-file "${packed}@${FORGEYARD_ASSET_DIR}"

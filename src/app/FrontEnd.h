@@ -38,6 +38,12 @@ public:
     /// Writes the last drawn frame as a PNG; false (reason logged) on failure.
     virtual bool Screenshot(const std::filesystem::path& file) = 0;
     virtual void Close() = 0;
+    /// While `spread` (the browser's start-up), a frame makes only a few new images (sprites
+    /// read from their files, texts rendered) and leaves the others out of it, for later
+    /// frames.
+    virtual void SpreadImageReads(bool spread) { (void)spread; }
+    /// Whether the last Draw() left no image out.
+    virtual bool DrewWhole() const { return true; }
 };
 
 /// The SDL2/OpenGL window (only in builds with the renderer).

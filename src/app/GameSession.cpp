@@ -34,7 +34,7 @@ GameSession::GameSession(Settings settings)
     // The scene's camera exists before start-up, which hands it to the camera controller.
     engine.GetScene().Instantiate(engine.GetAssets().LoadPrefab("Prefab/Camera/Main Camera").get());
     m_ads = engine.GetScene().CreateObject(AdsManager::TYPE_NAME)->AddComponent<AdsManager>();
-    engine.GetScene().CreateObject("Launch")->AddComponent<Launch>();
+    m_launch = engine.GetScene().CreateObject("Launch")->AddComponent<Launch>();
 }
 
 GameSession::~GameSession() { GameReset::ResetAll(); }
@@ -43,7 +43,10 @@ void GameSession::Tick(float deltaTime, Autoplayer* player)
 {
     engine::Engine& engine = engine::Engine::Instance();
     // Equal steps no longer than the game's chain of timers and flights takes in one step.
-    const int steps = deltaTime > MAX_STEP ? static_cast<int>(std::ceil(deltaTime / MAX_STEP)) : 1;
+    // A spread start-up runs one of its steps a tick: a long frame while it runs (its own
+    // step's) is one tick, so that the next frame has the next step.
+    const bool spreadStarting = m_spread && !StartedUp();
+    const int steps = deltaTime > MAX_STEP && !spreadStarting ? static_cast<int>(std::ceil(deltaTime / MAX_STEP)) : 1;
     for (int step = 0; step < steps; ++step) {
         if (player != nullptr) {
             player->BeforeStep();
@@ -68,6 +71,17 @@ void GameSession::SetServices(std::optional<AdBackend> ads, std::unique_ptr<Even
     }
     SDKBundle::SetEventSink(std::move(events));
 }
+
+void GameSession::SpreadStartUp()
+{
+    if (m_launch != nullptr) {
+        m_launch->SpreadStartUp();
+        m_spread = true;
+    }
+}
+
+bool GameSession::StartedUp() const { return m_launch != nullptr && m_launch->StartedUp(); }
+
 bool GameSession::WriteUnsaved()
 {
     OwedPayout::Instance().PayAll();

@@ -6,7 +6,8 @@
 // ends), the random seed and the debug-key switch, then creates the scene
 // object "AdsManager" carrying the ads manager and the scene object "Launch" carrying the
 // start-up component (their Awake runs at once; their Start, for Launch the whole
-// start-up, runs in the first Tick, the ads manager's first). The destructor tears every singleton and the
+// start-up, runs in the first Tick, the ads manager's first; after SpreadStartUp(), the
+// start-up runs a step a Tick). The destructor tears every singleton and the
 // engine down through GameReset::ResetAll(), which also closes the preference store.
 
 #include "engine/PreferenceStore.h"
@@ -20,6 +21,7 @@
 
 class AdsManager;
 class Autoplayer;
+class Launch;
 
 class GameSession {
 public:
@@ -43,9 +45,10 @@ public:
     static constexpr float MAX_STEP = 1.0f / 30.0f;
 
     /// One frame of `deltaTime` seconds; a longer frame than MAX_STEP runs as equal steps
-    /// of at most MAX_STEP (the frame's input goes to the first). `player` (null: none)
-    /// acts around every step, so that it plays at the game's pace whatever the frame
-    /// time. A screen that lost the player (focus, minimised) saves what waited.
+    /// of at most MAX_STEP (the frame's input goes to the first), except while a spread
+    /// start-up runs (one step, whatever its length). `player` (null: none) acts around
+    /// every step, so that it plays at the game's pace whatever the frame time. A screen
+    /// that lost the player (focus, minimised) saves what waited.
     void Tick(float deltaTime, Autoplayer* player = nullptr);
     /// At the end of the run: pays what completed orders still owe, stores the last-run
     /// time, adds away coins still waiting, and writes the changes the store could not
@@ -56,7 +59,15 @@ public:
     /// where analytics events go (null: nowhere).
     void SetServices(std::optional<AdBackend> ads, std::unique_ptr<EventSink> events);
 
+    /// Before the first Tick: the start-up runs one step a tick instead of all in the first
+    /// (the browser, whose page must not stall for the whole start-up).
+    void SpreadStartUp();
+    /// Whether the start-up has run to its end.
+    bool StartedUp() const;
+
 private:
     AdsManager* m_ads = nullptr;
+    Launch* m_launch = nullptr;
+    bool m_spread = false;
     bool m_focused = true;
 };

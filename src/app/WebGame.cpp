@@ -68,11 +68,13 @@ int WebGame::Open()
     m_store = opened.store.get();
     m_session = std::make_unique<GameSession>(GameSession::Settings{ASSET_FOLDER, std::move(opened.store), {}, false});
     m_session->SetServices(AdBackend::None, nullptr);
+    m_session->SpreadStartUp();
     m_frontEnd = CreateWindowFrontEnd();
     if (!m_frontEnd->Open(FrontEndOptions{})) {
         engine::Log::Error("web: cannot open the game's canvas");
         return 1;
     }
+    m_frontEnd->SpreadImageReads(true);
     m_loop.emplace(*m_session, m_frontEnd.get(), nullptr, GameLoop::Settings{});
     m_announcer = std::make_unique<WebAnnouncer>(&AnnounceOnPage);
     m_vibrator = std::make_unique<PageVibrator>();
@@ -81,6 +83,16 @@ int WebGame::Open()
 }
 
 WebGame* WebGame::Running() { return g_running; }
+
+bool WebGame::StartedUp() const { return m_startedUp; }
+
+void WebGame::FollowStartUp()
+{
+    if (!m_startedUp && m_session->StartedUp() && m_frontEnd->DrewWhole()) {
+        m_startedUp = true;
+        m_frontEnd->SpreadImageReads(false);
+    }
+}
 
 void WebGame::Pause(bool paused)
 {
@@ -117,6 +129,7 @@ void WebGame::Frame(void* game)
         return;
     }
     const bool running = self->m_loop->Step();
+    self->FollowStartUp();
     self->ReportCommits();
     if (!running) {
         self->Finish();
@@ -146,6 +159,14 @@ EMSCRIPTEN_KEEPALIVE void forgeyard_web_pause(int paused)
     if (WebGame* game = WebGame::Running()) {
         game->Pause(paused != 0);
     }
+}
+
+/// 1 once the game's start-up has run to its end and a frame is drawn whole: the page then
+/// takes its loading text away.
+EMSCRIPTEN_KEEPALIVE int forgeyard_web_started()
+{
+    const WebGame* game = WebGame::Running();
+    return game != nullptr && game->StartedUp() ? 1 : 0;
 }
 
 /// The page stops the game for good: `write` 1 writes and copies the save first (a takeover

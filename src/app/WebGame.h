@@ -7,9 +7,11 @@
 //
 // Start() opens the save and the canvas and hands the frame loop to the browser, which calls
 // back on each animation frame; a call back runs one frame of the game loop when the frame cap
-// lets it, and none otherwise (no sleeping, no busy waiting). After a frame that committed a
-// change to the save, WebSaveSync copies the save folder to IndexedDB; the game's own end
-// starts its last copy at once.
+// lets it, and none otherwise (no sleeping, no busy waiting). The game's start-up runs one
+// step a frame (GameSession::SpreadStartUp), and reads a few images a frame
+// (FrontEnd::SpreadImageReads) until a frame after it is drawn whole, so that no frame
+// stalls the page for long. After a frame that committed a change to the save, WebSaveSync
+// copies the save folder to IndexedDB; the game's own end starts its last copy at once.
 //
 // The page can pause the game (a phone held sideways) and stop it for good: when another tab
 // takes the game over or the page reloads into a new build, with the save written and copied
@@ -41,6 +43,8 @@ public:
     /// The game running on the page, or nullptr before Start() and after it stopped.
     static WebGame* Running();
 
+    /// Whether the game's start-up has run to its end and a frame was drawn whole since.
+    bool StartedUp() const;
     void Pause(bool paused);
     /// Ends the frame loop; with `write`, the progress is written and copied first.
     void Stop(bool write);
@@ -50,6 +54,8 @@ private:
     int Open();
     static void Frame(void* game);
     void Finish();
+    /// Ends the spread image reads once the start-up is over and a frame was drawn whole.
+    void FollowStartUp();
     /// Asks for a copy of the save to IndexedDB when the store committed since the last call
     /// (WebSaveSync).
     void ReportCommits();
@@ -63,4 +69,5 @@ private:
     std::unique_ptr<TouchFeedback> m_feedback;
     /// The session's store (the engine owns it as long as the session lives).
     engine::SqlitePreferenceStore* m_store = nullptr;
+    bool m_startedUp = false;
 };

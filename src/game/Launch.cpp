@@ -41,27 +41,61 @@ void Launch::Awake()
     Adopt(this);
 }
 
-void Launch::Start() { InitClient(); }
-
-void Launch::InitClient()
+std::span<const Launch::StartUpStep> Launch::StartUpSteps()
 {
-    GameStateMgr::Instance().SwitchState(GameState::Loading);
-    RefDataMgr::Instance().InitBasic();
-    InitLogic();
+    // The start-up in its order; each step is short enough for one browser frame.
+    static constexpr StartUpStep STEPS[] = {
+        &Launch::BeginLoading, &Launch::LoadTables,          &Launch::InitAccounts,   &Launch::InitFactory,
+        &Launch::BuildScene,   &Launch::InitFlightsAndSound, &Launch::OpenMainScreen, &Launch::FinishStartUp,
+    };
+    return STEPS;
 }
 
-void Launch::InitLogic()
+void Launch::Start()
+{
+    while (!m_spread && !StartedUp()) {
+        RunStartUpStep();
+    }
+}
+
+bool Launch::StartedUp() const { return m_nextStep == StartUpSteps().size(); }
+
+void Launch::RunStartUpStep()
+{
+    (this->*StartUpSteps()[m_nextStep])();
+    ++m_nextStep;
+}
+
+void Launch::BeginLoading() { GameStateMgr::Instance().SwitchState(GameState::Loading); }
+
+void Launch::LoadTables() { RefDataMgr::Instance().InitBasic(); }
+
+void Launch::InitAccounts()
 {
     CameraMgr::Instance().Init();
     InstantiateMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
-    FactoryMgr::Instance().Init();
-    FactoryViewMgr::Instance().Init();
+}
+
+void Launch::InitFactory() { FactoryMgr::Instance().Init(); }
+
+void Launch::BuildScene() { FactoryViewMgr::Instance().Init(); }
+
+void Launch::InitFlightsAndSound()
+{
     HorseMgr::Instance().Init();
     FXMgr::Instance().Init();
     SoundMgr::Instance().Init();
+}
+
+void Launch::OpenMainScreen()
+{
     GameStateMgr::Instance().SwitchState(GameState::Battle);
     FrameFactory();
+}
+
+void Launch::FinishStartUp()
+{
     AwayMgr::Instance().Init();
     SDKBundle::OnGameStarted();
 }
@@ -103,6 +137,12 @@ void Launch::FitSafeArea()
 
 void Launch::Update()
 {
+    // The managers work once they all exist; the frame that runs the last step is theirs
+    // from the next frame on.
+    if (!StartedUp()) {
+        RunStartUpStep();
+        return;
+    }
     FitSafeArea();
     CameraMgr::Instance().OnUpdate();
     FactoryMgr::Instance().OnUpdate();

@@ -5,12 +5,17 @@
 // Start: the whole start-up, synchronously: loading state, the reference tables, every
 //        manager in a fixed order (the sound last, after those whose messages it
 //        hears), then the battle state (the main screen opens), and last the analytics
-//        facade hears that the game has started.
-// Update: the managers' per-frame work in a fixed order, then the debug keys (A: +500
-// experience; W: a level-0 weapon of the first built floor's type into the tray).
+//        facade hears that the game has started. After SpreadStartUp() (the browser, whose
+//        page must not stall), each Update() runs the next step instead, a step a frame,
+//        in the same order.
+// Update: once started up, the managers' per-frame work in a fixed order, then the debug
+// keys (A: +500 experience; W: a level-0 weapon of the first built floor's type into the tray).
 // Its creation hook is its own: it does not run the component singleton's duplicate check.
 
 #include "core/Singleton.h"
+
+#include <cstddef>
+#include <span>
 
 class Launch : public SingletonMonoBehavior<Launch> {
 public:
@@ -20,14 +25,33 @@ public:
     void Start() override;
     void Update() override;
 
+    /// Before the first tick: the start-up runs one step a frame instead of all in Start().
+    void SpreadStartUp() { m_spread = true; }
+    /// Whether every start-up step has run.
+    bool StartedUp() const;
+
 private:
+    using StartUpStep = void (Launch::*)();
+    static std::span<const StartUpStep> StartUpSteps();
+
     void SendDebugWeapon();
-    void InitClient();
-    void InitLogic();
+    /// Runs the next start-up step.
+    void RunStartUpStep();
+    void BeginLoading();
+    void LoadTables();
+    void InitAccounts();
+    void InitFactory();
+    void BuildScene();
+    void InitFlightsAndSound();
+    void OpenMainScreen();
+    void FinishStartUp();
     /// The camera frames the built floors between the top bar and the order panel, and
     /// keeps the whole factory in view from then on.
     void FrameFactory();
     /// The screen's safe area: the band between the top bar and the order panel, within a
     /// margin; the whole screen without the main screen.
     static void FitSafeArea();
+
+    bool m_spread = false;
+    std::size_t m_nextStep = 0;
 };

@@ -19,16 +19,19 @@ void SpriteCache::Destroy()
     m_white.Destroy();
 }
 
-const Texture& SpriteCache::Get(const std::string& path)
+const Texture* SpriteCache::Get(const std::string& path)
 {
     if (path.empty()) {
-        return m_white;
+        return &m_white;
     }
     auto found = m_sprites.find(path);
     if (found == m_sprites.end()) {
+        if (m_budget != nullptr && !m_budget->Take()) {
+            return nullptr;
+        }
         found = m_sprites.emplace(path, Load(path)).first;
     }
-    return found->second.id != 0 ? found->second : m_white;
+    return found->second.id != 0 ? &found->second : &m_white;
 }
 
 Texture SpriteCache::Load(const std::string& path) const

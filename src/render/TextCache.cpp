@@ -66,7 +66,7 @@ const Texture* TextCache::Get(const std::string& text, int pixelSize, int wrapWi
     auto found = m_entries.find(key);
     if (found == m_entries.end()) {
         TTF_Font* font = Font(pixelSize);
-        if (font == nullptr) {
+        if (font == nullptr || (m_budget != nullptr && !m_budget->Take())) {
             return nullptr;
         }
         SDL_Surface* surface = outline > 0 ? RenderOutlined(font, text, outline) : Render(font, text, wrapWidth, align);

@@ -1,11 +1,13 @@
 #pragma once
 // Text drawn by SDL_ttf into white textures (the draw colour multiplies them), one font
 // file opened at each pixel size in use. Texts change often (counters), so a texture not
-// used for a number of frames is freed at EndFrame().
+// used for a number of frames is freed at EndFrame(). With a frame budget, a text over it
+// is left out of that frame and rendered in a later one.
 //
 // Life cycle: Open() after TTF_Init with a GL context current; Close() before either
 // goes away.
 
+#include "render/FrameBudget.h"
 #include "render/Texture.h"
 
 #include <filesystem>
@@ -28,9 +30,12 @@ public:
 
     /// White text at `pixelSize`, wrapped at `wrapWidth` pixels (0: one line) with its
     /// lines aligned, optionally ringed by a black outline `outline` pixels wide; nullptr
-    /// for empty text or when nothing can be drawn.
+    /// for empty text, when nothing can be drawn, or when the frame budget has no room left
+    /// to render it.
     const Texture* Get(const std::string& text, int pixelSize, int wrapWidth, Align align = Align::Center,
                        int outline = 0);
+    /// Each text rendered takes from `budget` (null: none; it must outlive the cache).
+    void SetBudget(FrameBudget* budget) { m_budget = budget; }
     /// Height of one line at `pixelSize`, in pixels.
     int LineHeight(int pixelSize);
     /// Width of `text` on one line at `pixelSize`, in pixels (0 when it cannot be measured).
@@ -54,6 +59,7 @@ private:
     std::map<int, TTF_Font*> m_fonts;
     std::map<Key, Entry> m_entries;
     long long m_frame = 0;
+    FrameBudget* m_budget = nullptr;
 };
 
 } // namespace render

@@ -178,6 +178,11 @@ void UiRenderer::DrawImage(const engine::Image& image, const Placement& placemen
     if (fill <= 0.0f) {
         return;
     }
+    // A sprite left for a later frame is not drawn in this one.
+    const Texture* sprite = m_sprites.Get(image.SpritePath());
+    if (sprite == nullptr) {
+        return;
+    }
     if (fill >= 1.0f) {
         AddRect(placement, full, Rect{Vec2(0.0f), Vec2(1.0f)}, color);
     } else if (image.GetFillMethod() == engine::FillMethod::Horizontal) {
@@ -189,7 +194,7 @@ void UiRenderer::DrawImage(const engine::Image& image, const Placement& placemen
     } else {
         AddRadial(placement, fill, color);
     }
-    Flush(m_sprites.Get(image.SpritePath()).id);
+    Flush(sprite->id);
 }
 
 void UiRenderer::DrawText(const engine::Text& text, const Placement& placement, const Color& color)
@@ -229,7 +234,7 @@ void UiRenderer::DrawParticles()
         AddRect(canvas, Rect{square.centre - half, half * 2.0f}, Rect{Vec2(0.0f), Vec2(1.0f)}, square.color);
     }
     if (!m_vertices.empty()) {
-        Flush(m_sprites.Get("").id);
+        Flush(m_sprites.White().id);
     }
 }
 

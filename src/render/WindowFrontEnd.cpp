@@ -13,6 +13,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +31,19 @@ constexpr float CLEAR_GREEN = 0.45f;
 constexpr float CLEAR_BLUE = 0.52f;
 
 void LogSdlError(const std::string& what) { engine::Log::Error("render: " + what + ": " + SDL_GetError()); }
+
+#ifdef __EMSCRIPTEN__
+// From this many device pixels a CSS pixel on, edges look smooth without multisampling,
+// which multiplies the browser's work for every pixel drawn (most of a frame where the
+// browser draws in software).
+constexpr double MULTISAMPLED_BELOW_RATIO = 1.5;
+
+bool CanvasWantsMultisampling() { return emscripten_get_device_pixel_ratio() < MULTISAMPLED_BELOW_RATIO; }
+#endif
+
+// New images (sprites read, texts rendered) a frame while they are spread: a few
+// milliseconds of decoding and drawing.
+constexpr int SPREAD_IMAGES_PER_FRAME = 6;
 
 } // namespace
 
@@ -123,9 +140,11 @@ bool WindowFrontEnd::CreateWindowAndContext(const FrontEndOptions& options)
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // The canvas's own antialiasing stands for MultisampleTarget: WebGL cannot blit a
-    // multisampled buffer onto a canvas without alpha. A browser without it draws plainly.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, MultisampleTarget::SAMPLES);
+    // multisampled buffer onto a canvas without alpha. A browser without it draws plainly,
+    // and so does a canvas with small enough pixels.
+    const bool multisampled = CanvasWantsMultisampling();
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisampled ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisampled ? MultisampleTarget::SAMPLES : 0);
     // Resizable with a page-sized canvas: SDL keeps the canvas at its CSS size times the
     // device pixel ratio, through resizes and rotations.
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
@@ -192,6 +211,8 @@ bool WindowFrontEnd::CreateResources()
     }
     m_meshes.Create();
     m_sprites.Create();
+    m_sprites.SetBudget(&m_imageBudget);
+    m_texts.SetBudget(&m_imageBudget);
     if (TTF_Init() != 0) {
         engine::Log::Error(std::string("render: cannot start SDL_ttf: ") + TTF_GetError());
         return false;
@@ -280,11 +301,16 @@ void WindowFrontEnd::Draw()
     }
     ApplyVSync();
     ApplyScreenSleep();
+    m_imageBudget.BeginFrame();
     Render();
     SDL_GL_SwapWindow(m_window);
     m_texts.EndFrame();
     m_drawn = true;
 }
+
+void WindowFrontEnd::SpreadImageReads(bool spread) { m_imageBudget.SetLimit(spread ? SPREAD_IMAGES_PER_FRAME : 0); }
+
+bool WindowFrontEnd::DrewWhole() const { return !m_imageBudget.Refused(); }
 
 void WindowFrontEnd::ApplyFrameRate()
 {

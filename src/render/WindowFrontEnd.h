@@ -9,8 +9,9 @@
 // without input lower the frame rate to 30 until the next input (BatterySaver).
 // In the browser the same window is a WebGL 2 canvas: the screen counts its device pixels,
 // the frame cap skips animation frames instead of sleeping (FrameDue()), and the canvas's own
-// antialiasing stands for MultisampleTarget. The page resumes the sound on the player's first
-// gesture and fetches the sound files after the first frame.
+// antialiasing stands for MultisampleTarget where the canvas has fewer than 1.5 device pixels
+// a CSS pixel (at more, edges are smooth without it). The page resumes the sound on the
+// player's first gesture and fetches the sound files after the first frame.
 //
 // Life cycle: Open() initialises SDL, SDL_ttf, GL and the sound; per frame PumpEvents(),
 // Draw(), WaitForNextFrame(); Close() (also from the destructor) gives the engine its
@@ -18,6 +19,7 @@
 
 #include "render/BatterySaver.h"
 #include "render/EventTranslator.h"
+#include "render/FrameBudget.h"
 #include "render/FramePacer.h"
 #include "render/MultisampleTarget.h"
 #include "render/PrimitiveMeshes.h"
@@ -47,6 +49,8 @@ public:
     bool FrameDue() const override;
     bool Screenshot(const std::filesystem::path& file) override;
     void Close() override;
+    void SpreadImageReads(bool spread) override;
+    bool DrewWhole() const override;
 
 private:
     bool OpenWindow(const FrontEndOptions& options);
@@ -81,6 +85,8 @@ private:
     ShaderProgram m_shader;
     ShaderProgram m_instancedShader;
     PrimitiveMeshes m_meshes;
+    /// New images a frame while the browser's start-up spreads them (SpreadImageReads).
+    FrameBudget m_imageBudget;
     SpriteCache m_sprites;
     TextCache m_texts;
     WorldRenderer m_world;

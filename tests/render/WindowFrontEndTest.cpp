@@ -20,8 +20,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -176,6 +179,54 @@ TEST_F(WindowFrontEndTest, DrawsTheWorldWithTheInterfaceOverIt)
     EXPECT_TRUE(picture.Shows(75, 925, 265, 935, {1.0f, 0.6f, 0.0f})) << "filled half of the bar missing";
     EXPECT_FALSE(picture.Shows(280, 925, 470, 935, {1.0f, 0.6f, 0.0f})) << "bar filled past its amount";
     EXPECT_TRUE(picture.Shows(410, 40, 490, 80, {0.1f, 0.8f, 0.8f})) << "button missing";
+}
+
+TEST_F(WindowFrontEndTest, SpreadImageReadsLeaveSpritesForLaterFramesThenDrawTheSamePicture)
+{
+    // Fourteen sprites and two texts, more new images than a spread frame makes.
+    const char* sprites[] = {"arrow",  "badge", "bar_bg", "bar_fill", "btn_add",  "btn_blue", "btn_close",
+                             "btn_green", "card", "coin",  "exp",      "finger", "glow",     "star"};
+    engine::GameObject* canvas = GetScene().CreateObject("Canvas");
+    canvas->AddComponent<engine::UIRoot>();
+    for (size_t i = 0; i < std::size(sprites); ++i) {
+        const Vec2 centre(120.0f + 280.0f * static_cast<float>(i % 4), 200.0f + 280.0f * static_cast<float>(i / 4));
+        auto* image = Control(&canvas->GetTransform(), centre, Vec2(240.0f))->gameObject().AddComponent<engine::Image>();
+        image->SetSpritePath(std::string("Atlas/UI/") + sprites[i]);
+    }
+    for (const char* line : {"Forgeyard", "12345"}) {
+        auto* text = Control(&canvas->GetTransform(), Vec2(540.0f, line[0] == 'F' ? 1500.0f : 1700.0f), Vec2(900.0f, 150.0f))
+                         ->gameObject()
+                         .AddComponent<engine::Text>();
+        text->SetText(line);
+        text->SetFontSize(90);
+    }
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const auto drawUntilWhole = [&](bool spread, const std::filesystem::path& file) {
+        std::unique_ptr<FrontEnd> window = CreateWindowFrontEnd();
+        EXPECT_TRUE(window->Open(FrontEndOptions{})) << "no window: is a display (Xvfb) running?";
+        window->SpreadImageReads(spread);
+        int draws = 0;
+        do {
+            EXPECT_TRUE(window->PumpEvents());
+            Eng().Tick(1.0f / 60.0f);
+            window->Draw();
+            ++draws;
+        } while (!window->DrewWhole() && draws < 10);
+        window->SpreadImageReads(false);
+        EXPECT_TRUE(window->Screenshot(file));
+        window->Close();
+        return draws;
+    };
+    EXPECT_EQ(drawUntilWhole(false, folder / "forgeyard_sprites_whole.png"), 1);
+    EXPECT_EQ(drawUntilWhole(true, folder / "forgeyard_sprites_spread.png"), 3) << "six reads a frame";
+
+    Picture whole = Load(folder / "forgeyard_sprites_whole.png");
+    Picture spread = Load(folder / "forgeyard_sprites_spread.png");
+    ASSERT_NE(whole.surface, nullptr);
+    ASSERT_NE(spread.surface, nullptr);
+    ASSERT_EQ(whole.surface->h * whole.surface->pitch, spread.surface->h * spread.surface->pitch);
+    EXPECT_EQ(std::memcmp(whole.surface->pixels, spread.surface->pixels,
+                          static_cast<size_t>(whole.surface->h * whole.surface->pitch)), 0);
 }
 
 TEST_F(WindowFrontEndTest, KeepsTheScreenAwakeWhileTheSettingAsks)

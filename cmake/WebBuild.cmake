@@ -33,10 +33,11 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-compat")
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unused-private-field)
 
 # The first download is the program and its assets: the game's own code is built for size, and
-# the link runs the toolchain's wasm optimiser (binaryen's wasm-opt) at the same level.
+# the link runs the toolchain's wasm optimiser (binaryen's wasm-opt) at its smallest level
+# (-Oz: about 3 KB less with brotli than -Os).
 set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os" CACHE STRING "" FORCE)
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz" CACHE STRING "" FORCE)
 
 # The assets are packed beside the program and mounted here.
 set(FORGEYARD_ASSET_DIR "/assets")

@@ -230,6 +230,7 @@ void Scene::Clear()
 {
     m_live.clear();
     m_liveUnstarted = 0;
+    m_cameras.clear();
     m_components.clear();
     m_roots.clear();
     m_objects.clear();

@@ -193,9 +193,10 @@ void WorldRenderer::CollectPath(const engine::SplinePath& path)
         return;
     }
     const int segments = std::clamp(static_cast<int>(std::ceil(length / RAIL_SEGMENT)), 1, RAIL_MAX_SEGMENTS);
-    Vec3 from = path.Evaluate(0.0);
+    size_t stretch = 0;
+    Vec3 from = path.Evaluate(0.0, stretch);
     for (int i = 1; i <= segments; ++i) {
-        const Vec3 to = path.Evaluate(static_cast<double>(i) / segments);
+        const Vec3 to = path.Evaluate(static_cast<double>(i) / segments, stretch);
         const Vec3 along = to - from;
         const float span = glm::length(along);
         if (span > 1e-4f) {

@@ -2,9 +2,10 @@
 # The window's CPU while nobody touches it, with the battery saver on and off side by side:
 # each round starts both at once under their own Xvfb on the full factory save and reads the
 # process's CPU time over one idle minute, from 15 s after the start (the saver waits 10 s),
-# and the run's frames a second. Prints each round and the medians. Where Mesa's software
-# renderer cannot draw 60 frames a second (a small or busy machine) neither run reaches the
-# saver's rate; a smaller window shows what a faster one would.
+# and the run's frames a second. Prints each round and the medians. Both windows draw on
+# Mesa's software rasteriser (without multisampling, as the renderer does there); where it
+# still cannot draw 60 frames a second (a small or busy machine: see the frames a second)
+# the run without the saver is slower than its cap and the saving is smaller than half.
 # Usage: scripts/idle_window_cpu.sh [BUILD_DIR] [ROUNDS] [WxH]   (default: build, 3, 540x960)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

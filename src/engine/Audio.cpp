@@ -58,6 +58,7 @@ int Audio::Load(std::string_view name, int playsPerSecond)
     sound.name = std::string(name);
     sound.file = *file;
     sound.playsPerSecond = std::max(1, playsPerSecond);
+    sound.recent.reserve(static_cast<size_t>(sound.playsPerSecond));
     sound.backendId = m_backend->Load(sound.name, sound.file);
     m_sounds.push_back(std::move(sound));
     return static_cast<int>(m_sounds.size()) - 1;
@@ -65,9 +66,9 @@ int Audio::Load(std::string_view name, int playsPerSecond)
 
 void Audio::Forget(Sound& sound, double now)
 {
-    while (!sound.recent.empty() && now - sound.recent.front() >= THINNING_WINDOW) {
-        sound.recent.pop_front();
-    }
+    const auto kept = std::find_if(sound.recent.begin(), sound.recent.end(),
+                                   [now](double played) { return now - played < THINNING_WINDOW; });
+    sound.recent.erase(sound.recent.begin(), kept);
 }
 
 float Audio::NextPitch(Sound& sound)

@@ -19,7 +19,6 @@
 #include "engine/AudioBackend.h"
 
 #include <array>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -77,8 +76,9 @@ private:
         std::filesystem::path file;
         int backendId = NO_SOUND;
         int playsPerSecond = DEFAULT_PLAYS_PER_SECOND;
-        /// Unscaled times of the plays within the last second.
-        std::deque<double> recent;
+        /// Unscaled times of the plays within the last second, oldest first; never more
+        /// than playsPerSecond, room for which is kept so that a play allocates nothing.
+        std::vector<double> recent;
         /// Plays since the sound was last quiet for a second: picks the next pitch.
         size_t repeats = 0;
     };

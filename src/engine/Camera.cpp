@@ -20,12 +20,20 @@ void Camera::Load(const nlohmann::json& settings)
 
 Camera* Camera::Main()
 {
-    for (Component* component : Engine::Instance().GetScene().AllComponents()) {
-        if (auto* camera = dynamic_cast<Camera*>(component); camera != nullptr && camera->IsActiveAndEnabled()) {
+    for (Camera* camera : Engine::Instance().GetScene().Cameras()) {
+        if (camera->IsActiveAndEnabled()) {
             return camera;
         }
     }
     return nullptr;
+}
+
+void Camera::OnActivityChanged()
+{
+    if (Scene* scene = gameObject().GetScene(); scene != nullptr && !m_listed) {
+        scene->m_cameras.push_back(this);
+        m_listed = true;
+    }
 }
 
 Mat4 Camera::ViewMatrix() const

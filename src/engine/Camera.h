@@ -41,6 +41,10 @@ public:
     Vec3 WorldToScreenPoint(const Vec3& world) const;
 
 private:
+    /// The scene calls this first as it registers the camera: it joins the scene's cameras.
+    void OnActivityChanged() override;
+
+    bool m_listed = false;
     float m_fieldOfView = 60.0f;
     float m_near = 0.3f;
     float m_far = 1000.0f;

@@ -53,6 +53,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool awake)
     raw->m_gameObject = this;
     raw->m_transform = &m_transform;
     m_components.push_back(std::move(component));
+    m_lookup = Lookup{nullptr, nullptr, nullptr};
     if (m_scene != nullptr) {
         m_scene->Register(raw);
     }

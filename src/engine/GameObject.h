@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -56,11 +57,19 @@ public:
     /// Adds a component without waking it (template instantiation wakes the whole tree).
     Component* AttachUnawoken(std::unique_ptr<Component> component);
 
+    /// The first live component of type T, or nullptr. The answer for the last type asked
+    /// for is kept until a component is attached or the one found is destroyed.
     template <typename T>
     T* GetComponent() const
     {
+        if (m_lookup.type == &typeid(T) && (m_lookup.component == nullptr || !m_lookup.component->Destroyed())) {
+            return static_cast<T*>(m_lookup.typed);
+        }
+        m_lookup = Lookup{&typeid(T), nullptr, nullptr};
         for (const auto& component : m_components) {
             if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && !component->Destroyed()) {
+                m_lookup.component = component.get();
+                m_lookup.typed = typed;
                 return typed;
             }
         }
@@ -107,6 +116,14 @@ private:
     /// Recomputes the hierarchy flag from the parent's and pushes a change down the subtree.
     void RefreshActiveInHierarchy();
 
+    /// The last GetComponent: the type asked for, the component found (null: none) and
+    /// that component as the type asked for.
+    struct Lookup {
+        const std::type_info* type;
+        Component* component;
+        void* typed;
+    };
+
     Scene* m_scene;
     std::string m_name;
     std::string m_tag = "Untagged";
@@ -117,6 +134,7 @@ private:
     unsigned m_activationCount = 0;
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
+    mutable Lookup m_lookup{nullptr, nullptr, nullptr};
 };
 
 } // namespace engine

@@ -202,7 +202,13 @@ GameObject* Scene::FindRoot(std::string_view name) const
     return nullptr;
 }
 
-void Scene::RemoveRoot(Transform* root) { m_roots.erase(std::remove(m_roots.begin(), m_roots.end(), root), m_roots.end()); }
+void Scene::RemoveRoot(Transform* root)
+{
+    // A node is a root at most once: the walk can stop where it is found.
+    if (auto at = std::find(m_roots.begin(), m_roots.end(), root); at != m_roots.end()) {
+        m_roots.erase(at);
+    }
+}
 
 void Scene::TickComponents()
 {
@@ -230,6 +236,7 @@ void Scene::Clear()
 {
     m_live.clear();
     m_liveUnstarted = 0;
+    m_cameras.clear();
     m_components.clear();
     m_roots.clear();
     m_objects.clear();

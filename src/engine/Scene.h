@@ -14,6 +14,7 @@
 namespace engine {
 
 class Assets;
+class Camera;
 class Prefab;
 
 class Scene {
@@ -50,6 +51,8 @@ public:
     /// The components the next frame visits, in registration order.
     const std::vector<Component*>& LiveComponents() const { return m_live; }
     size_t ObjectCount() const { return m_objects.size(); }
+    /// The scene's cameras in registration order, so finding the main one reads only them.
+    const std::vector<Camera*>& Cameras() const { return m_cameras; }
 
     /// Runs Start for components not yet started, then Update for active ones.
     void TickComponents();
@@ -59,6 +62,7 @@ public:
     void SetAssets(Assets* assets) { m_assets = assets; }
 
 private:
+    friend class Camera;
     friend class Component;
     friend class GameObject;
     friend class Transform;
@@ -82,6 +86,7 @@ private:
     std::vector<Transform*> m_roots;
     std::vector<Component*> m_components;
     std::vector<Component*> m_live;
+    std::vector<Camera*> m_cameras;
     /// Grows on every change of m_live, so a walk notices it.
     unsigned m_liveVersion = 0;
     /// Live components not started yet; none means the Start pass has nothing to do.

@@ -101,7 +101,7 @@ float SplineFollower::GetPathLength(double from, double to) const
 void SplineFollower::Place()
 {
     if (m_path != nullptr) {
-        transform().SetPosition(m_path->Evaluate(m_percent));
+        transform().SetPosition(m_path->Evaluate(m_percent, m_stretch));
     }
 }
 

@@ -63,6 +63,8 @@ private:
     bool m_follow = true;
     double m_percent = 0.0;
     double m_startPercent = 0.0;
+    /// Where on the path the last placement found itself, so the next one looks there first.
+    size_t m_stretch = 0;
     /// Placed by code before Start, which then keeps that place.
     bool m_placed = false;
     std::function<void()> m_onEndReached;

@@ -115,13 +115,26 @@ size_t SplinePath::SegmentAt(float distance) const
     return std::clamp<size_t>(index, 1, m_samples.size() - 1);
 }
 
+size_t SplinePath::SegmentAt(float distance, size_t hint) const
+{
+    // The first sample beyond `distance`, as the search finds it: the one whose stretch
+    // begins at most at the distance and ends beyond it.
+    for (size_t at = hint; at < hint + 2 && at < m_cumulative.size(); ++at) {
+        if (at >= 1 && m_cumulative[at - 1] <= distance && distance < m_cumulative[at]) {
+            return at;
+        }
+    }
+    return SegmentAt(distance);
+}
+
 Vec3 SplinePath::EvaluateAtDistance(float distance) const
 {
     Rebuild();
-    return SampleAtDistance(distance);
+    size_t stretch = 0;
+    return SampleAtDistance(distance, stretch);
 }
 
-Vec3 SplinePath::SampleAtDistance(float distance) const
+Vec3 SplinePath::SampleAtDistance(float distance, size_t& hint) const
 {
     if (m_samples.empty()) {
         return transform().Position();
@@ -132,7 +145,8 @@ Vec3 SplinePath::SampleAtDistance(float distance) const
     if (distance >= m_cumulative.back()) {
         return m_samples.back();
     }
-    size_t end = SegmentAt(distance);
+    size_t end = SegmentAt(distance, hint);
+    hint = end;
     float span = m_cumulative[end] - m_cumulative[end - 1];
     float t = span > 0.0f ? (distance - m_cumulative[end - 1]) / span : 0.0f;
     return m_samples[end - 1] + (m_samples[end] - m_samples[end - 1]) * t;
@@ -140,8 +154,14 @@ Vec3 SplinePath::SampleAtDistance(float distance) const
 
 Vec3 SplinePath::Evaluate(double fraction) const
 {
+    size_t stretch = 0;
+    return Evaluate(fraction, stretch);
+}
+
+Vec3 SplinePath::Evaluate(double fraction, size_t& stretch) const
+{
     float length = Length();
-    return SampleAtDistance(static_cast<float>(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(length)));
+    return SampleAtDistance(static_cast<float>(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(length)), stretch);
 }
 
 Vec3 SplinePath::EvaluateDirection(double fraction) const

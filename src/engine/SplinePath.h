@@ -32,6 +32,10 @@ public:
     Vec3 EvaluateAtDistance(float distance) const;
     /// World point at a fraction 0..1 of the length (clamped).
     Vec3 Evaluate(double fraction) const;
+    /// The same point; `stretch` is where the search for the stretch of the path that
+    /// holds it begins, and it is left where that stretch was found. A follower keeps it
+    /// from frame to frame: it seldom moves past the next stretch.
+    Vec3 Evaluate(double fraction, size_t& stretch) const;
     /// Unit direction of travel (forward) at a fraction; +z for a degenerate path.
     Vec3 EvaluateDirection(double fraction) const;
     double DistanceToFraction(float distance) const;
@@ -44,8 +48,10 @@ private:
     std::vector<Vec3> LocalSamples() const;
     /// Index of the sample ending the stretch that holds `distance` (1..samples-1).
     size_t SegmentAt(float distance) const;
-    /// EvaluateAtDistance on tables already rebuilt.
-    Vec3 SampleAtDistance(float distance) const;
+    /// The same, looked for first at `hint` and the stretch after it.
+    size_t SegmentAt(float distance, size_t hint) const;
+    /// EvaluateAtDistance on tables already rebuilt, from the stretch at `hint`.
+    Vec3 SampleAtDistance(float distance, size_t& hint) const;
 
     std::vector<Vec3> m_points;
     bool m_closed = false;

@@ -185,7 +185,9 @@ void Transform::Detach()
 {
     if (m_parent != nullptr) {
         auto& siblings = m_parent->m_children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        if (auto at = std::find(siblings.begin(), siblings.end(), this); at != siblings.end()) {
+            siblings.erase(at);
+        }
         m_parent = nullptr;
     } else if (m_owner.GetScene() != nullptr) {
         m_owner.GetScene()->RemoveRoot(this);

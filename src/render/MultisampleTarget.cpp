@@ -2,9 +2,21 @@
 
 #include "engine/Log.h"
 
+#include <array>
 #include <string>
 
 namespace render {
+
+bool MultisampleTarget::SoftwareRenderer(std::string_view renderer)
+{
+    constexpr std::array<std::string_view, 4> SOFTWARE = {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"};
+    for (std::string_view name : SOFTWARE) {
+        if (renderer.find(name) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool MultisampleTarget::Begin(int width, int height)
 {
@@ -33,6 +45,12 @@ bool MultisampleTarget::Create(int width, int height)
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     if (most < SAMPLES) {
         engine::Log::Info("render: " + std::to_string(most) + " samples at most; drawing without multisampling");
+        m_refused = true;
+        return false;
+    }
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer != nullptr && SoftwareRenderer(renderer)) {
+        engine::Log::Info(std::string("render: software rasteriser (") + renderer + "); drawing without multisampling");
         m_refused = true;
         return false;
     }

@@ -84,6 +84,28 @@ void main()
 }
 )";
 
+// The world shapes' fragments: always lit, and without the texture (theirs is plain
+// white) or the discard (their alpha is the instance's, and the batcher leaves out the
+// shapes it would discard). Without a discard the depth test runs before the shading, so
+// a fragment behind one drawn already costs nearly nothing; a software rasteriser draws
+// the factory's overlapping boxes at a fraction of the cost.
+const char* const SHAPE_FRAGMENT_SOURCE = R"(in vec3 vNormal;
+in vec4 vColor;
+flat in vec4 vTint;
+uniform vec4 uColor;
+uniform vec3 uLight;
+out vec4 fragColor;
+void main()
+{
+    vec4 color = uColor * vTint * vColor;
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uLight), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    color.rgb *= 0.30 + 0.15 * sky + 0.62 * diffuse;
+    fragColor = color;
+}
+)";
+
 } // namespace
 
 GLuint ShaderProgram::Compile(GLenum kind, const char* source)
@@ -107,7 +129,7 @@ GLuint ShaderProgram::Compile(GLenum kind, const char* source)
 bool ShaderProgram::Create(Vertices vertices)
 {
     GLuint vertex = Compile(GL_VERTEX_SHADER, vertices == Vertices::Instanced ? INSTANCED_VERTEX_SOURCE : VERTEX_SOURCE);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SOURCE);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, vertices == Vertices::Instanced ? SHAPE_FRAGMENT_SOURCE : FRAGMENT_SOURCE);
     if (vertex == 0 || fragment == 0) {
         glDeleteShader(vertex);
         glDeleteShader(fragment);

@@ -16,6 +16,8 @@ namespace render {
 class ShaderProgram {
 public:
     enum class Vertices { PerDraw, Instanced };
+    /// The per-draw program discards fragments fainter than this (0.004 in its source).
+    static constexpr float INVISIBLE_ALPHA = 0.004f;
 
     /// False (reason logged) when a shader does not compile or link.
     bool Create(Vertices vertices);

@@ -187,12 +187,12 @@ void WorldRenderer::CollectShape(const engine::MeshShape& shape, const Mat4& wor
 
 void WorldRenderer::AddShape(const GpuMesh& mesh, const Mat4& model, const Color& color)
 {
-    if (color.a <= 0.0f) {
+    // The shapes' shader has no discard: a shape the others' would discard is left out.
+    if (color.a < ShaderProgram::INVISIBLE_ALPHA) {
         return;
     }
-    DrawBatcher::Shape draw{&mesh, model, color, 0.0f};
+    const DrawBatcher::Shape draw{&mesh, model, color, Depth(Vec3(model[3]))};
     if (color.a < 1.0f) {
-        draw.depth = Depth(Vec3(model[3]));
         m_transparent.push_back(draw);
     } else {
         m_opaque.push_back(draw);
@@ -208,9 +208,10 @@ void WorldRenderer::CollectPath(const engine::SplinePath& path)
         return;
     }
     const int segments = std::clamp(static_cast<int>(std::ceil(length / RAIL_SEGMENT)), 1, RAIL_MAX_SEGMENTS);
-    Vec3 from = path.Evaluate(0.0);
+    size_t stretch = 0;
+    Vec3 from = path.Evaluate(0.0, stretch);
     for (int i = 1; i <= segments; ++i) {
-        const Vec3 to = path.Evaluate(static_cast<double>(i) / segments);
+        const Vec3 to = path.Evaluate(static_cast<double>(i) / segments, stretch);
         const Vec3 along = to - from;
         const float span = glm::length(along);
         if (span > 1e-4f) {
@@ -238,6 +239,10 @@ void WorldRenderer::CollectParticles(const engine::ParticleSystem& particles)
 
 void WorldRenderer::DrawShapes()
 {
+    // Opaque shapes near ones first, so the depth test spares the shading of what they hide;
+    // blended ones far ones first, so each blends over what lies behind it.
+    std::sort(m_opaque.begin(), m_opaque.end(),
+              [](const DrawBatcher::Shape& a, const DrawBatcher::Shape& b) { return a.depth < b.depth; });
     std::sort(m_transparent.begin(), m_transparent.end(),
               [](const DrawBatcher::Shape& a, const DrawBatcher::Shape& b) { return a.depth > b.depth; });
     m_batcher.Clear();

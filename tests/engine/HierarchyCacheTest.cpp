@@ -1,7 +1,10 @@
 // The flags and matrices a node keeps for its subtree: active in hierarchy and the world
 // matrix, checked against a fresh walk of the parents after each kind of change, and the
-// derived data (collider boxes, spline lengths) that follows the world version.
+// derived data (collider boxes, spline lengths) that follows the world version; and the
+// answers kept for lookups: an object's component of a type, the main camera, the stretch
+// of a path a follower is on.
 
+#include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -207,4 +210,90 @@ TEST_F(HierarchyCache, ColliderBoxAndSplineLengthFollowTheParentAndTheirSettings
     EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 11.0f);
     box->SetCenter(Vec3(1.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 15.0f);
+}
+
+TEST_F(HierarchyCache, GetComponentAnswerFollowsAttachAndDestroy)
+{
+    GameObject* object = Create("Holder");
+    EXPECT_EQ(object->GetComponent<engine::Collider>(), nullptr);
+    auto* collider = object->AddComponent<engine::Collider>();
+    EXPECT_EQ(object->GetComponent<engine::Collider>(), collider) << "a component attached after a miss is found";
+    EXPECT_EQ(object->GetComponent<engine::SplinePath>(), nullptr);
+    EXPECT_EQ(object->GetComponent<engine::Collider>(), collider) << "asking for another type in between";
+    EXPECT_EQ(object->GetComponent<engine::Component>(), collider) << "a base type finds the first component";
+
+    auto* path = object->AddComponent<engine::SplinePath>();
+    EXPECT_EQ(object->GetComponent<engine::SplinePath>(), path);
+    EXPECT_EQ(object->GetComponent<engine::Component>(), collider) << "a later component does not come first";
+
+    GetScene().Destroy(object);
+    EXPECT_EQ(object->GetComponent<engine::SplinePath>(), nullptr) << "the component found was destroyed";
+    EXPECT_EQ(object->GetComponent<engine::Collider>(), nullptr);
+}
+
+TEST_F(HierarchyCache, MainCameraIsTheFirstActiveOneInRegistrationOrder)
+{
+    GameObject* late = Create("CameraAddedLate");
+    GameObject* first = Create("FirstCamera");
+    auto* firstCamera = first->AddComponent<engine::Camera>();
+    auto* lateCamera = late->AddComponent<engine::Camera>();
+    GameObject* parent = Create("Parent");
+    GameObject* child = Create("ChildCamera", parent);
+    auto* childCamera = child->AddComponent<engine::Camera>();
+    // The plain walk the list stands for: every component of the scene in registration order.
+    auto walked = [this]() -> engine::Camera* {
+        for (engine::Component* component : GetScene().AllComponents()) {
+            if (auto* camera = dynamic_cast<engine::Camera*>(component); camera != nullptr && camera->IsActiveAndEnabled()) {
+                return camera;
+            }
+        }
+        return nullptr;
+    };
+    struct Step {
+        std::string name;
+        std::function<void()> apply;
+        engine::Camera* expected;
+    };
+    const std::vector<Step> steps = {
+        {"at first", [] {}, firstCamera},
+        {"first disabled", [&] { firstCamera->SetEnabled(false); }, lateCamera},
+        {"late camera's object off", [&] { late->SetActive(false); }, childCamera},
+        {"child's parent off", [&] { parent->SetActive(false); }, nullptr},
+        {"first enabled again", [&] { firstCamera->SetEnabled(true); }, firstCamera},
+        {"first destroyed, parent on", [&] { GetScene().Destroy(first); parent->SetActive(true); }, childCamera},
+        {"late camera's object on", [&] { late->SetActive(true); }, lateCamera},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(engine::Camera::Main(), step.expected) << step.name;
+        EXPECT_EQ(engine::Camera::Main(), walked()) << step.name;
+    }
+}
+
+TEST_F(HierarchyCache, SplinePointFromAnyStretchHintIsThePointFoundWithout)
+{
+    GameObject* holder = Create("Path");
+    auto* path = holder->AddComponent<engine::SplinePath>();
+    path->SetPoints({Vec3(0.0f), Vec3(1.0f, 0.0f, 2.0f), Vec3(3.0f, 0.0f, 2.0f), Vec3(3.0f, 0.0f, 2.0f), Vec3(5.0f, 1.0f, 0.0f)});
+    auto expectSame = [&](const std::string& step) {
+        size_t kept = 0;
+        for (int i = 0; i <= 200; ++i) {
+            const double fraction = i / 200.0;
+            const Vec3 plain = path->Evaluate(fraction);
+            for (size_t hint : {size_t{0}, size_t{1}, size_t{17}, size_t{63}, size_t{64}, size_t{10000}}) {
+                size_t stretch = hint;
+                EXPECT_EQ(path->Evaluate(fraction, stretch), plain) << step << ", fraction " << fraction << ", hint " << hint;
+            }
+            EXPECT_EQ(path->Evaluate(fraction, kept), plain) << step << ", fraction " << fraction << ", walking on";
+        }
+        // Walking back from the end, as a follower going backward does.
+        for (int i = 200; i >= 0; --i) {
+            EXPECT_EQ(path->Evaluate(i / 200.0, kept), path->Evaluate(i / 200.0)) << step << ", back at " << i;
+        }
+    };
+    expectSame("smooth path with a repeated point");
+    path->SetSmooth(false);
+    expectSame("straight stretches");
+    path->SetPoints({Vec3(0.0f), Vec3(2.0f, 0.0f, 0.0f)});
+    expectSame("fewer samples than the hints reach");
 }

@@ -157,8 +157,16 @@ void BattleWindow::OnOpen()
 
 std::optional<engine::Vec2> BattleWindow::FactoryBand() const
 {
-    return ScreenBand::Between(btnUpgrade != nullptr ? btnUpgrade->gameObject().GetComponent<engine::UIRect>() : nullptr,
-                               btnUP != nullptr ? btnUP->gameObject().GetComponent<engine::UIRect>() : nullptr);
+    const engine::Vec2 window = engine::Engine::Instance().GetScreen().Size();
+    const float panelY = orderRect != nullptr ? orderRect->AnchoredPosition().y : 0.0f;
+    if (m_band && m_band->window == window && m_band->panelY == panelY) {
+        return m_band->band;
+    }
+    const std::optional<engine::Vec2> band =
+        ScreenBand::Between(btnUpgrade != nullptr ? btnUpgrade->gameObject().GetComponent<engine::UIRect>() : nullptr,
+                            btnUP != nullptr ? btnUP->gameObject().GetComponent<engine::UIRect>() : nullptr);
+    m_band = band ? std::optional(MeasuredBand{window, panelY, *band}) : std::nullopt;
+    return band;
 }
 
 bool BattleWindow::IsOnBattle() const { return WindowMgr::Instance().MainScreenInput(); }

@@ -95,8 +95,9 @@ public:
     /// another slot wants the type, otherwise every weapon of the type is sold 0.1 s apart.
     void FinishCheck(const Payload& objs);
 
-    /// The window rows (pixels) between the top bar with the upgrade button and the
-    /// lowered order panel's tab: where the factory shows. Nothing before the layout exists.
+    /// The window rows (pixels) between the top bar with the upgrade button and the order
+    /// panel's tab: where the factory shows. Nothing before the layout exists. Read every
+    /// frame, so it is measured again only when the window's size or the panel's height changed.
     std::optional<engine::Vec2> FactoryBand() const;
 
     /// The view of the order slot `index`, or null.
@@ -170,6 +171,13 @@ private:
     WeaponTrayView m_tray;
     OrderDelivery m_delivery;
     TeachHints m_hints;
+    /// FactoryBand's last answer and the window size and panel height it was measured at.
+    struct MeasuredBand {
+        engine::Vec2 window;
+        float panelY;
+        engine::Vec2 band;
+    };
+    mutable std::optional<MeasuredBand> m_band;
     Signal<int>::ConnectionId m_levelUpConnection = 0;
     Signal<int>::ConnectionId m_acceptConnection = 0;
     Signal<int>::ConnectionId m_mergeConnection = 0;

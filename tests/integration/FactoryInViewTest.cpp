@@ -13,6 +13,7 @@
 #include "game/Launch.h"
 #include "scene/FactoryView.h"
 #include "scene/FactoryViewMgr.h"
+#include "ui/BattleWindow.h"
 
 #include "support/GameTest.h"
 
@@ -187,6 +188,23 @@ TEST_P(FactoryInView, TheGlideToANewFloorKeepsTheFactoryAndTheViewingDistance)
         EXPECT_FALSE(CameraMgr::Instance().IsChange()) << "the glide to floor " << floor << " ends";
         EXPECT_NEAR(CameraMgr::Instance().TargetPos().y, restingHeight, 1e-3f);
     }
+}
+
+TEST_P(FactoryInView, TheSafeAreaFollowsTheRaisedPanelAndANewWindowSize)
+{
+    StartGame(5);
+    const Rect lowered = Safe();
+    BattleWindow* main = BattleWindow::Instance();
+    ASSERT_NE(main, nullptr);
+    main->OnUPClick();
+    Run(static_cast<int>(std::lround(1.0f / Dt())), Dt());
+    EXPECT_LT(Safe().Max().y, lowered.Max().y - 100.0f) << "the raised panel's tab bounds the area";
+    main->OnUPClick();
+    Run(static_cast<int>(std::lround(1.0f / Dt())), Dt());
+    EXPECT_EQ(Safe().Max().y, lowered.Max().y) << "and the lowered one again";
+    Eng().GetScreen().SetSize(std::get<1>(GetParam()) + 60, std::get<2>(GetParam()) + 200);
+    Eng().Tick(Dt());
+    EXPECT_EQ(Safe().Max().x, lowered.Max().x + 60.0f) << "a wider window widens the area at once";
 }
 
 } // namespace

@@ -15,85 +15,96 @@ PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", 
 
 Belt = collections.namedtuple("Belt", "name color")
 FloorType = collections.namedtuple("FloorType", "name color belt columns rows image_offset viewpoint_x")
+Description = collections.namedtuple("Description", "levels_per_weapon_level belts types")
 
 COLOR = re.compile(r"#[0-9A-Fa-f]{6}")
 
 
-def fail(field, problem):
-    sys.exit("%s: %s: %s" % (os.path.relpath(PATH), field, problem))
+class Fault(Exception):
+    """A field of the description that does not read: (field, what is wrong)."""
 
 
 def whole(value, field, least):
     if not isinstance(value, int) or isinstance(value, bool) or value < least:
-        fail(field, "expected a whole number of at least %d" % least)
+        raise Fault(field, "expected a whole number of at least %d" % least)
     return value
 
 
 def number(value, field):
     if not isinstance(value, (int, float)) or isinstance(value, bool):
-        fail(field, "expected a number")
+        raise Fault(field, "expected a number")
     return value
 
 
+def member(entry, key, field):
+    if key not in entry:
+        raise Fault(field, "missing")
+    return entry[key]
+
+
 def text(entry, key, field):
-    value = entry.get(key)
+    value = member(entry, key, field + "." + key)
     if not isinstance(value, str) or not value:
-        fail(field + "." + key, "expected a text")
+        raise Fault(field + "." + key, "expected a text")
     return value
 
 
 def color(entry, field):
     value = text(entry, "color", field)
     if not COLOR.fullmatch(value):
-        fail(field + ".color", "expected \"#RRGGBB\"")
+        raise Fault(field + ".color", "expected \"#RRGGBB\"")
     return value
 
 
 def pair(entry, key, field, read):
-    value = entry.get(key)
+    value = member(entry, key, field + "." + key)
     if not isinstance(value, list) or len(value) != 2:
-        fail(field + "." + key, "expected a list of two")
+        raise Fault(field + "." + key, "expected a list of two")
     return tuple(read(v, "%s.%s[%d]" % (field, key, i)) for i, v in enumerate(value))
 
 
 def objects(description, key):
-    value = description.get(key)
+    value = member(description, key, key)
     if not isinstance(value, list) or not value or not all(isinstance(e, dict) for e in value):
-        fail(key, "expected a list of objects")
+        raise Fault(key, "expected a list of objects")
     return value
 
 
-def read_belts(description):
+def read_type(entry, field, belt_names):
+    belt = text(entry, "belt", field)
+    if belt not in belt_names:
+        raise Fault(field + ".belt", "\"%s\" is not one of the belts" % belt)
+    columns, rows = pair(entry, "footprint", field, lambda v, f: whole(v, f, 1))
+    return FloorType(text(entry, "name", field), color(entry, field), belt, columns, rows,
+                     pair(entry, "imageOffset", field, number),
+                     number(member(entry, "viewpointX", field + ".viewpointX"), field + ".viewpointX"))
+
+
+def read(description):
+    if not isinstance(description, dict):
+        raise Fault("file", "expected an object")
+    levels = whole(member(description, "levelsPerWeaponLevel", "levelsPerWeaponLevel"), "levelsPerWeaponLevel", 1)
     belts = [Belt(text(e, "name", "belts[%d]" % i), color(e, "belts[%d]" % i))
              for i, e in enumerate(objects(description, "belts"))]
-    return belts
+    names = {b.name for b in belts}
+    types = [read_type(e, "types[%d]" % i, names) for i, e in enumerate(objects(description, "types"))]
+    return Description(levels, belts, types)
 
 
-def read_types(description, belt_names):
-    types = []
-    for i, entry in enumerate(objects(description, "types")):
-        field = "types[%d]" % i
-        belt = text(entry, "belt", field)
-        if belt not in belt_names:
-            fail(field + ".belt", "\"%s\" is not one of the belts" % belt)
-        columns, rows = pair(entry, "footprint", field, lambda v, f: whole(v, f, 1))
-        types.append(FloorType(text(entry, "name", field), color(entry, field), belt, columns, rows,
-                               pair(entry, "imageOffset", field, number),
-                               number(entry.get("viewpointX"), field + ".viewpointX")))
-    return types
-
-
-def load():
+def load(path=PATH):
+    """The description in `path`; exits naming the file, the field and the fault."""
+    shown = os.path.relpath(path)
     try:
-        with open(PATH, encoding="utf-8") as f:
+        with open(path, encoding="utf-8") as f:
             description = json.load(f)
-    except (OSError, ValueError) as error:
-        fail("file", str(error))
-    if not isinstance(description, dict):
-        fail("file", "expected an object")
-    belts = read_belts(description)
-    types = read_types(description, {b.name for b in belts})
-    return whole(description.get("levelsPerWeaponLevel"), "levelsPerWeaponLevel", 1), belts, types
+    except OSError as error:
+        sys.exit("%s: file: %s" % (shown, error.strerror))
+    except ValueError:
+        sys.exit("%s: file: not valid JSON" % shown)
+    try:
+        return read(description)
+    except Fault as fault:
+        sys.exit("%s: %s: %s" % (shown, fault.args[0], fault.args[1]))
 
 
 LEVELS_PER_WEAPON_LEVEL, BELTS, TYPES = load()

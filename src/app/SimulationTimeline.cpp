@@ -5,6 +5,7 @@
 #include "core/Send.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
+#include "refdata/RefFloorType.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr double MINUTE = 60.0;
-constexpr const char* FLOORS[] = {"Sword", "Axe", "Shield", "Dagger", "Ring"};
 
 std::optional<engine::PreferenceValue> Stored(std::string_view key)
 {
@@ -54,8 +54,8 @@ SimulationTimeline::SimulationTimeline(std::ostream& out) : m_out(out)
 {
     Send::RegisterMsg(SendType::PlayFX, BroadcastCallBack::Bind(this, &SimulationTimeline::PlayFX));
     m_out << "minute,coins,level";
-    for (const char* floor : FLOORS) {
-        m_out << ",floor_" << floor;
+    for (const RefFloorType& floor : RefFloorType::All()) {
+        m_out << ",floor_" << floor.name;
     }
     m_out << ",mine,miners,minecar,furnace,orders_completed,weapons_sold,weapons_delivered\n";
     for (int slot = 0; slot < SLOTS; ++slot) {
@@ -110,8 +110,8 @@ void SimulationTimeline::WriteRow(long long minute)
 {
     std::string coins = StoredString(SaveKeys::COIN);
     m_out << minute << ',' << (coins.empty() ? "0" : coins) << ',' << StoredInt(SaveKeys::LEVEL, 1);
-    for (const char* floor : FLOORS) {
-        m_out << ',' << StoredInt(SaveKeys::Floor(floor), 0);
+    for (const RefFloorType& floor : RefFloorType::All()) {
+        m_out << ',' << StoredInt(SaveKeys::Floor(floor.name), 0);
     }
     m_out << ',' << StoredInt(SaveKeys::MINE, 1) << ',' << StoredInt(SaveKeys::MINER_LEVEL, 1) << ','
           << StoredInt(SaveKeys::MINECAR, 1) << ',' << StoredInt(SaveKeys::MELTING_LEVEL, 1) << ',' << m_completed << ',' << WeaponsSold()

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <vector>
 
@@ -279,4 +280,15 @@ TEST_F(ProgramTest, AnEventsOrLogFileThatCannotBeWrittenIsSaidOnceAndEndsTheRunW
         EXPECT_EQ(result.err.find(c.said), 0u) << result.err;
         EXPECT_EQ(result.err.find(c.said, 1), std::string::npos) << "said once: " << result.err;
     }
+}
+
+TEST_F(ProgramTest, AFloorTypesDescriptionWithAFaultStopsTheGameBeforeItStarts)
+{
+    std::filesystem::create_directories(m_folder.File("assets/refdata"));
+    const std::string description = m_folder.Write("assets/refdata/floortypes.json", "{\"levelsPerWeaponLevel\": 0}");
+    Result result = Run({"--headless", "--frames", "1", "--memory-save", "--assets", m_folder.File("assets")});
+    EXPECT_EQ(result.code, 2);
+    EXPECT_TRUE(m_log.Contains("Floor types not read: " + description +
+                               ": levelsPerWeaponLevel: expected a whole number of at least 1"));
+    EXPECT_EQ(FramesRun(), -1) << "no frame may run";
 }

@@ -37,7 +37,7 @@ protected:
 
 TEST_F(FloorTypeAssetsTest, EveryDescribedTypeHasItsGeneratedAssets)
 {
-    ASSERT_EQ(RefFloorType::Count(), 5);
+    ASSERT_EQ(RefFloorType::Count(), static_cast<int>(FLOOR_TYPE_NAMES.size()) - 1);
     engine::GameObject* floor = Instantiate("Prefab/Floor/Floor");
     engine::GameObject* factory = Instantiate("Prefab/Factory/Factory_1");
     engine::GameObject* upgrade = Instantiate("ui/Win_UpgradeWindow");

@@ -37,7 +37,7 @@ const std::string SWORD =
 TEST_F(RefFloorTypeTest, ShippedDescriptionNamesEveryTypeInOrder)
 {
     EXPECT_EQ(RefFloorType::LoadError(), "");
-    ASSERT_EQ(RefFloorType::Count(), 5);
+    ASSERT_EQ(RefFloorType::Count(), static_cast<int>(FLOOR_TYPE_NAMES.size()) - 1);
     for (int i = 0; i < RefFloorType::Count(); ++i) {
         const auto type = static_cast<FloorType>(i);
         const RefFloorType* described = RefFloorType::Of(type);

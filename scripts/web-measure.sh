@@ -35,13 +35,7 @@ printf '%-22s %10d %10d %10d\n' total "${total[@]}"
 
 echo "== the full factory save"
 staged="$work/staged.db"
-for key in Floor_Sword Floor_Axe Floor_Shield Floor_Dagger Floor_Ring; do
-  "$native" prefs set "$key" 20 --save "$staged" >/dev/null
-done
-"$native" prefs set Mine 3 --save "$staged" >/dev/null
-"$native" prefs set MinerLevel 20 --save "$staged" >/dev/null
-"$native" prefs set Minecar 20 --save "$staged" >/dev/null
-"$native" prefs set MeltingLevel 10 --save "$staged" >/dev/null
+"$root/scripts/full_factory_save.sh" "$native" "$staged"
 # The browser's copy uses a rollback journal: the same file without its write-ahead log.
 python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("PRAGMA journal_mode=DELETE"); c.close()' "$staged"
 

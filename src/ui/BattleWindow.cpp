@@ -1,14 +1,12 @@
 #include "ui/BattleWindow.h"
 
 #include "core/CoDelegator.h"
-#include "core/LocalSave.h"
 #include "core/NumberText.h"
 #include "core/OrderDemand.h"
 #include "core/ShortNumber.h"
 #include "core/Send.h"
 #include "core/Util.h"
 #include "engine/Engine.h"
-#include "engine/FadeGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -47,7 +45,11 @@ void SetShown(engine::GameObject* object, bool shown)
 
 } // namespace
 
-BattleWindow::BattleWindow() : m_delivery(m_tray, [this](int index) { return SlotView(index); }) {}
+BattleWindow::BattleWindow()
+    : m_delivery(m_tray, [this](int index) { return SlotView(index); }),
+      m_hints(m_tray, [this](int index) { return SlotView(index); })
+{
+}
 
 BattleWindow::~BattleWindow() = default;
 
@@ -71,11 +73,9 @@ void BattleWindow::InitCtrl()
     }
     synthesis = Util::GetChild(self, "Root/Synthesis");
     SetShown(synthesis, false);
-    imgUpFinger = Util::GetChild(self, "Root/OrderBG/imgUpFinger");
     btnUpgrade = Util::GetChildControl<engine::Button>(self, "Root/btnUpgrade");
-    upgradeFinger = Util::GetChild(self, "Root/btnUpgrade/UpgradeFinger");
     m_tray.InitCtrl(gameObject(), orderRect != nullptr ? orderRect->transform().Parent() : nullptr);
-    imgFinger = Util::GetChild(self, "Root/OrderBG/imgFinger");
+    m_hints.InitCtrl(gameObject());
     btnSetting = Util::GetChildControl<engine::Button>(self, "Root/btnSetting");
 }
 
@@ -150,7 +150,7 @@ void BattleWindow::OnOpen()
     PayOwed();
     m_coins.Show(CurrencyMgr::Instance().Coin());
     if (FactoryViewMgr::Instance().isOnTeach()) {
-        OpenTeachHints();
+        m_hints.Open(isUP, [this] { OnUPClick(); });
     }
     LogInter();
 }
@@ -249,10 +249,7 @@ void BattleWindow::OnUPClick()
         imgUP->SetLocalEulerAngles(engine::Vec3(0.0f, 0.0f, isUP ? 180.0f : 0.0f));
     }
     if (isUP) {
-        SetShown(imgUpFinger, false);
-        if (FactoryViewMgr::Instance().isOnTeach() && SlotZeroHasOrder()) {
-            LocalSave::SetBool(TEACH_PANEL, true);
-        }
+        m_hints.OnPanelRaised();
     }
     LogInter();
 }
@@ -260,7 +257,7 @@ void BattleWindow::OnUPClick()
 void BattleWindow::OnUpgradeClick()
 {
     WindowMgr::Instance().SetMainScreenInput(false);
-    SetShown(upgradeFinger, false);
+    m_hints.HideUpgradeFinger();
     WindowMgr::Instance().OpenWindow<UpgradeWindow>();
     LogInter();
 }
@@ -270,32 +267,15 @@ void BattleWindow::Update()
     m_tray.Input(IsOnBattle());
     const bool teach = FactoryViewMgr::Instance().isOnTeach();
     if (teach) {
-        DragHint();
+        m_hints.DragHint(IsOnBattle());
     }
     MoveOrderPanel();
     if (teach) {
-        PanelHint();
+        m_hints.PanelHint(isUP, PanelArrived());
     }
     m_tray.DropBack();
     m_coins.Update(engine::Engine::Instance().GetTime().DeltaTime());
-    CoverHints(WindowMgr::Instance().ModalOpen());
-}
-
-void BattleWindow::CoverHints(bool covered)
-{
-    // Every frame, so no list is built: each finger is faded where it is found.
-    const float alpha = covered ? 0.0f : 1.0f;
-    auto fade = [alpha](engine::GameObject* hint) {
-        if (engine::FadeGroup* group = hint != nullptr ? hint->GetComponent<engine::FadeGroup>() : nullptr) {
-            group->SetAlpha(alpha);
-        }
-    };
-    fade(upgradeFinger);
-    fade(imgUpFinger);
-    fade(imgFinger);
-    for (auto& [index, slot] : orderDic) {
-        fade(slot->FingerObject());
-    }
+    m_hints.Cover(WindowMgr::Instance().ModalOpen(), static_cast<int>(orderDic.Size()));
 }
 
 void BattleWindow::MoveOrderPanel()
@@ -309,6 +289,11 @@ void BattleWindow::MoveOrderPanel()
         const float maxStep = moveSpeed * engine::Engine::Instance().GetTime().DeltaTime();
         orderRect->SetAnchoredPosition(engine::Vec2(engine::VectorMath::MoveTowards(at, target, maxStep)));
     }
+}
+
+bool BattleWindow::PanelArrived() const
+{
+    return orderRect != nullptr && std::abs(orderRect->AnchoredPosition().y - upOffset.y) <= 0.1f;
 }
 
 void BattleWindow::LogInter() { AdsManager::LogAndShowInterstitial(); }
@@ -336,9 +321,7 @@ void BattleWindow::OnMerged(int weaponID)
     if (const WeaponInfo* merged = Tray::Instance().Find(weaponID)) {
         FreshOrder(merged->floorType);
     }
-    // A merge ends the tutorial's drag hint.
-    isShowFinger = false;
-    SetShown(imgFinger, false);
+    m_hints.EndDragHint();
 }
 
 void BattleWindow::OnDroppedBack(int weaponID)
@@ -427,119 +410,12 @@ void BattleWindow::FinishCheck(const Payload& objs)
 
 // ---------------------------------------------------------------- tutorial hints
 
-void BattleWindow::OpenTeachHints()
-{
-    const int floors = FactoryViewMgr::Instance().GetGetCurrentFloorCount();
-    if (floors != 1) {
-        SetShown(upgradeFinger, floors == 0);
-        return;
-    }
-    // A tutorial order restored from the store: two more free swords (the tray is not
-    // stored) and the step reached: the panel finger, or once the panel was raised, the
-    // panel up again with the drag hint.
-    if (SlotZeroHasOrder() && LocalSave::GetBool(TEACH_PANEL, false)) {
-        OnUPClick();
-        coShowFingerDelay = CoDelegator::Instance().StartCoroutine(CoShowFingerDelay());
-    } else if (SlotZeroHasOrder()) {
-        ShowUpFinger();
-    } else {
-        ShowAddFinger();
-    }
-}
-
-bool BattleWindow::SlotZeroHasOrder() const
-{
-    const OrderSlot* slot = OrderBook::Instance().Slot(0);
-    return slot != nullptr && slot->refOrder != nullptr;
-}
-
 void BattleWindow::OnShowAddFinger(const Payload& objs)
 {
     (void)objs;
     ShowAddFinger();
 }
 
-void BattleWindow::ShowAddFinger()
-{
-    if (AddOrderProxy* slot = SlotView(0)) {
-        slot->ShowFinger();
-    }
-}
+void BattleWindow::ShowAddFinger() { m_hints.ShowAddFinger(); }
 
-void BattleWindow::ShowUpFinger()
-{
-    if (!isUP && imgUpFinger != nullptr) {
-        if (btnUP != nullptr) {
-            imgUpFinger->GetTransform().SetPosition(btnUP->transform().Position());
-        }
-        imgUpFinger->SetActive(true);
-    }
-    coShowFingerDelay = CoDelegator::Instance().StartCoroutine(CoShowFingerDelay());
-}
-
-engine::Routine BattleWindow::CoShowFingerDelay()
-{
-    Send::SendMsg(SendType::GetWeapon, {FloorType::Sword, 0});
-    Send::SendMsg(SendType::GetWeapon, {FloorType::Sword, 0});
-    co_await engine::Wait(FINGER_DELAY);
-    for (const WeaponInfo& info : Tray::Instance().Weapons()) {
-        engine::GameObject* item = m_tray.Object(info.id);
-        engine::Transform* node = item != nullptr ? &item->GetTransform() : nullptr;
-        if (fingerStartPos == nullptr) {
-            fingerStartPos = node;
-            continue;
-        }
-        if (fingerMovePos == nullptr && node != fingerStartPos) {
-            fingerMovePos = node;
-        }
-        break;
-    }
-    // A sword merged or sent away meanwhile (or a full tray) leaves nothing to point at.
-    if (imgFinger == nullptr || fingerStartPos == nullptr ||
-        m_tray.ListedID(&fingerStartPos->gameObject()) == TrayGrid::NO_WEAPON) {
-        co_return;
-    }
-    imgFinger->GetTransform().SetPosition(fingerStartPos->Position() + fingerOffset);
-    isShowFinger = true;
-}
-
-void BattleWindow::DragHint()
-{
-    if (imgFinger == nullptr) {
-        return;
-    }
-    engine::Transform& finger = imgFinger->GetTransform();
-    if (imgFinger->ActiveSelf() && fingerMovePos != nullptr) {
-        const engine::Vec3 position = finger.Position();
-        engine::Vec3 target = fingerMovePos->Position() + fingerOffset;
-        target.z = position.z;
-        if (engine::VectorMath::Distance(position, target) > FINGER_ARRIVED) {
-            const float factor = fingerMoveSpeed * engine::Engine::Instance().GetTime().DeltaTime();
-            finger.SetPosition(engine::VectorMath::Slerp(position, target, factor));
-        } else if (fingerStartPos != nullptr) {
-            engine::Vec3 start = fingerStartPos->Position() + fingerOffset;
-            start.z = position.z;
-            finger.SetPosition(start);
-        }
-    }
-    if (engine::Engine::Instance().GetInput().PointerDown() && IsOnBattle()) {
-        imgFinger->SetActive(false);
-    }
-    if (!isShowFinger) {
-        imgFinger->SetActive(false);
-    }
-}
-
-void BattleWindow::PanelHint()
-{
-    if (imgFinger == nullptr || orderRect == nullptr) {
-        return;
-    }
-    if (!isUP) {
-        imgFinger->SetActive(false);
-        return;
-    }
-    if (std::abs(orderRect->AnchoredPosition().y - upOffset.y) <= 0.1f && isShowFinger && SlotZeroHasOrder()) {
-        imgFinger->SetActive(true);
-    }
-}
+void BattleWindow::ShowUpFinger() { m_hints.ShowUpFinger(isUP); }

@@ -23,16 +23,11 @@
 // every slot. Each arrival and merge offers the tray to the slots (FreshOrder); a completed
 // order's leftovers are cleared on FinishCheck.
 //
-// The tutorial hints (while FactoryViewMgr::isOnTeach): the upgrade finger on a fresh
-// yard, slot 0's finger once the first floor stands ("ShowAddFinger" on the bus), the panel
-// finger after the tutorial order is accepted, and the drag hint gliding from the first
-// free sword to the second while the panel is up. The two free swords come from
-// CoShowFingerDelay. Paying the first order ends the tutorial for good; from then on no
-// hint rule runs.
+// The tutorial hints (TeachHints) run beside the panel: their drag rules before it moves,
+// their panel rule after.
 
 #include "core/OrderedMap.h"
 #include "core/Payload.h"
-#include "core/SaveKeys.h"
 #include "core/Signal.h"
 #include "engine/Button.h"
 #include "engine/Routine.h"
@@ -41,6 +36,7 @@
 #include "ui/BaseWindowWrapper.h"
 #include "ui/CoinDisplay.h"
 #include "ui/OrderDelivery.h"
+#include "ui/TeachHints.h"
 #include "ui/WeaponTrayView.h"
 
 #include <memory>
@@ -122,37 +118,13 @@ public:
     engine::Transform* HeldWeapon() const { return m_tray.HeldWeapon(); }
 
     // ------------------------------------------------------------ tutorial hints
-    /// Seconds between the two free swords' arrival and placing the drag hint.
-    static constexpr float FINGER_DELAY = 1.5f;
-    /// The drag hint counts as arrived within this distance of its target.
-    static constexpr float FINGER_ARRIVED = 0.05f;
-
     /// Slot 0's finger: points at its add button.
     void ShowAddFinger();
     /// The bus's "ShowAddFinger": slot 0's finger.
     void OnShowAddFinger(const Payload& objs);
-    /// The panel finger (when the panel is down), then the hint routine.
+    /// The panel finger (when the panel is down), then the drag hint's routine.
     void ShowUpFinger();
-    /// Two free level-0 swords, then, 1.5 s later, the drag hint from the first to the second.
-    engine::Routine CoShowFingerDelay();
-
-    engine::RoutineHandle coShowFingerDelay = engine::NO_ROUTINE;
-    /// Weapons the drag hint runs between; set once per run (pooled objects live for the run).
-    engine::Transform* fingerStartPos = nullptr;
-    engine::Transform* fingerMovePos = nullptr;
-    /// Interpolation factor per second of the glide.
-    float fingerMoveSpeed = 2.5f;
-    /// The drag hint is placed and no merge has ended it yet.
-    bool isShowFinger = false;
-    /// From a weapon's origin (its bottom-left corner) to the middle of a sword's picture.
-    engine::Vec3 fingerOffset{54.0f, 129.6f, 0.0f};
-
-    /// Stored once the tutorial's panel step is done, so a reopened game resumes after it.
-    static constexpr const char* TEACH_PANEL = SaveKeys::TEACH_PANEL;
-
-    engine::GameObject* UpgradeFinger() const { return upgradeFinger; }
-    engine::GameObject* UpFinger() const { return imgUpFinger; }
-    engine::GameObject* DragFinger() const { return imgFinger; }
+    TeachHints& Hints() { return m_hints; }
 
 protected:
     void InitCtrl() override;
@@ -169,9 +141,8 @@ private:
     /// Badge text and bar fill from the player's progress.
     void FreshLevelView();
     void MoveOrderPanel();
-    /// Hides the tutorial fingers (they stay active, only unseen) while a window covers
-    /// the main screen.
-    void CoverHints(bool covered);
+    /// The raised panel has reached its height.
+    bool PanelArrived() const;
     /// "inter" in the log, then an interstitial when the scene has an ads manager.
     void LogInter();
     void InitOrderSlots();
@@ -188,10 +159,8 @@ private:
     engine::UIRect* orderRect = nullptr;
     engine::GameObject* imgOrderBG = nullptr;
     engine::GameObject* synthesis = nullptr;
-    engine::GameObject* imgUpFinger = nullptr;
     engine::ListenerId m_upListener = 0;
     engine::Button* btnUpgrade = nullptr;
-    engine::GameObject* upgradeFinger = nullptr;
     engine::ListenerId m_upgradeListener = 0;
     /// The gear: opens the settings window.
     engine::Button* btnSetting = nullptr;
@@ -200,18 +169,9 @@ private:
     OrderedMap<int, std::unique_ptr<AddOrderProxy>> orderDic;
     WeaponTrayView m_tray;
     OrderDelivery m_delivery;
+    TeachHints m_hints;
     Signal<int>::ConnectionId m_levelUpConnection = 0;
     Signal<int>::ConnectionId m_acceptConnection = 0;
     Signal<int>::ConnectionId m_mergeConnection = 0;
     Signal<int>::ConnectionId m_dropConnection = 0;
-
-    /// The hints of a game opened while the tutorial is on.
-    void OpenTeachHints();
-    /// Glide, tap and end rules of the drag hint (before the panel moves).
-    void DragHint();
-    /// Shows the drag hint once the panel is up, hides it while the panel is down.
-    void PanelHint();
-    bool SlotZeroHasOrder() const;
-
-    engine::GameObject* imgFinger = nullptr;
 };

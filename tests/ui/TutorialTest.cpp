@@ -27,10 +27,10 @@ protected:
                 shown.emplace_back(name);
             }
         };
-        add(Main().UpgradeFinger(), "upgrade");
+        add(Main().Hints().UpgradeFinger(), "upgrade");
         add(SlotFinger(), "slot");
-        add(Main().UpFinger(), "panel");
-        add(Main().DragFinger(), "drag");
+        add(Main().Hints().UpFinger(), "panel");
+        add(Main().Hints().DragFinger(), "drag");
         return shown;
     }
     /// Slot 0's finger: a child of the slot until it is first shown, then of the slot row.
@@ -41,7 +41,7 @@ protected:
         }
         return Main().gameObject().Find("Root/OrderBG/imgOrderBG/Finger");
     }
-    static engine::Vec3 DragFingerPosition() { return Main().DragFinger()->GetTransform().Position(); }
+    static engine::Vec3 DragFingerPosition() { return Main().Hints().DragFinger()->GetTransform().Position(); }
     /// Accepts the tutorial order on the first card, as a player taps it.
     void AcceptTutorialOrder()
     {
@@ -108,13 +108,13 @@ TEST_F(Tutorial, AGameReopenedAfterThePanelStepResumesAtTheDragHint)
 {
     LocalSave::SetString("OrderId_0", "100,1,20,33");
     StartGame({.level = 1, .swordFloor = 1, .teach = true});
-    EXPECT_FALSE(LocalSave::GetBool(BattleWindow::TEACH_PANEL, false));
+    EXPECT_FALSE(LocalSave::GetBool(TeachHints::TEACH_PANEL, false));
     Main().OnUPClick();
-    EXPECT_TRUE(LocalSave::GetBool(BattleWindow::TEACH_PANEL, false)) << "the panel step is stored";
+    EXPECT_TRUE(LocalSave::GetBool(TeachHints::TEACH_PANEL, false)) << "the panel step is stored";
 
     ResetGame();
     LocalSave::SetString("OrderId_0", "100,1,20,33");
-    LocalSave::SetBool(BattleWindow::TEACH_PANEL, true);
+    LocalSave::SetBool(TeachHints::TEACH_PANEL, true);
     StartGame({.level = 1, .swordFloor = 1, .teach = true});
     EXPECT_EQ(Shown(), std::vector<std::string>{}) << "no panel finger: that step is done";
     EXPECT_TRUE(Main().isUP) << "the panel comes up again";
@@ -154,15 +154,15 @@ TEST_F(Tutorial, AcceptingTheOrderPointsAtThePanelButtonAndDropsTwoFreeSwords)
     Click(Card(0).itemGO->Find("btnAccept"));
     EXPECT_EQ(Shown(), std::vector<std::string>{"panel"});
     const engine::Vec3 button = Main().gameObject().Find("Root/OrderBG/btnUP")->GetTransform().Position();
-    EXPECT_EQ(Main().UpFinger()->GetTransform().Position(), button);
+    EXPECT_EQ(Main().Hints().UpFinger()->GetTransform().Position(), button);
     ASSERT_EQ(Tray::Instance().Weapons().size(), 2u);
-    EXPECT_EQ(Main().fingerStartPos, nullptr) << "placed 1.5 s later";
+    EXPECT_EQ(Main().Hints().fingerStartPos, nullptr) << "placed 1.5 s later";
     RunSeconds(1.45f);
-    EXPECT_FALSE(Main().isShowFinger);
+    EXPECT_FALSE(Main().Hints().isShowFinger);
     RunSeconds(0.1f);
-    EXPECT_TRUE(Main().isShowFinger);
-    EXPECT_EQ(Main().fingerStartPos, WeaponRef::Listed()[0]->trans);
-    EXPECT_EQ(Main().fingerMovePos, WeaponRef::Listed()[1]->trans);
+    EXPECT_TRUE(Main().Hints().isShowFinger);
+    EXPECT_EQ(Main().Hints().fingerStartPos, WeaponRef::Listed()[0]->trans);
+    EXPECT_EQ(Main().Hints().fingerMovePos, WeaponRef::Listed()[1]->trans);
     EXPECT_EQ(Shown(), std::vector<std::string>{"panel"}) << "the drag hint waits for the panel";
 }
 
@@ -215,7 +215,7 @@ TEST_P(TutorialTimed, TheDragHintShowsOnlyWhileThePanelIsUpAndEndsWithTheMerge)
     EXPECT_EQ(Shown(), std::vector<std::string>{"drag"});
 
     DragFirstOntoSecond(Dt());
-    EXPECT_FALSE(Main().isShowFinger);
+    EXPECT_FALSE(Main().Hints().isShowFinger);
     EXPECT_EQ(Shown(), std::vector<std::string>{});
     Main().OnUPClick();
     RunSeconds(PANEL_TIME, Dt());
@@ -231,8 +231,8 @@ TEST_P(TutorialTimed, TheDragHintGlidesFromTheFirstSwordToTheSecondAndStartsOver
     Main().OnUPClick();
     RunSeconds(1.5f + PANEL_TIME, Dt());
     ASSERT_EQ(Shown(), std::vector<std::string>{"drag"});
-    const engine::Vec3 start = Main().fingerStartPos->Position() + Main().fingerOffset;
-    const engine::Vec3 end = Main().fingerMovePos->Position() + Main().fingerOffset;
+    const engine::Vec3 start = Main().Hints().fingerStartPos->Position() + Main().Hints().fingerOffset;
+    const engine::Vec3 end = Main().Hints().fingerMovePos->Position() + Main().Hints().fingerOffset;
     ASSERT_GT(engine::VectorMath::Distance(start, end), 10.0f) << "two swords in different columns";
 
     // The glide slows as it nears the second sword, then jumps back to the first.
@@ -271,15 +271,15 @@ TEST_P(TutorialTimed, TheMergedSwordPaysTheOrderAndEndsTheTutorialForGood)
     EXPECT_EQ(Shown(), std::vector<std::string>{"slot"}) << "the next order";
 
     // Afterwards no hint rule runs: the drag hint keeps whatever state it is given.
-    Main().DragFinger()->SetActive(true);
+    Main().Hints().DragFinger()->SetActive(true);
     Main().OnUPClick();
     RunSeconds(PANEL_TIME, Dt());
     EXPECT_FALSE(Main().isUP);
-    EXPECT_TRUE(Main().DragFinger()->ActiveSelf());
-    Main().DragFinger()->SetActive(false);
+    EXPECT_TRUE(Main().Hints().DragFinger()->ActiveSelf());
+    Main().Hints().DragFinger()->SetActive(false);
     Main().OnUPClick();
     RunSeconds(PANEL_TIME, Dt());
-    EXPECT_FALSE(Main().DragFinger()->ActiveSelf());
+    EXPECT_FALSE(Main().Hints().DragFinger()->ActiveSelf());
     const size_t tray = Tray::Instance().Weapons().size();
     Main().ShowUpFinger();
     RunSeconds(0.1f, Dt());
@@ -301,7 +301,7 @@ TEST_P(TutorialTimed, ASwordMergedBeforeTheHintIsPlacedLeavesNoHintBehind)
     ASSERT_EQ(Slot(0).WeaponNum, 1) << "merged while the hint was still waiting";
     RunSeconds(3.0f, Dt());
     EXPECT_FALSE(FactoryViewMgr::Instance().isOnTeach());
-    EXPECT_FALSE(Main().isShowFinger);
+    EXPECT_FALSE(Main().Hints().isShowFinger);
     EXPECT_EQ(Shown(), std::vector<std::string>{"slot"});
 }
 

@@ -12,19 +12,28 @@ namespace {
 
 class RefFloorTypeTest : public GameTest {};
 
-/// A description: `firstType`, then the game's next types (and "Hammer" as a sixth) up to
+/// Types the enumeration names (all but `empty`).
+constexpr int NAMED = static_cast<int>(FLOOR_TYPE_NAMES.size()) - 1;
+
+/// A description: `firstType`, then the game's next types (and "Extra" past them) up to
 /// `typeCount`. Valid as the defaults stand; each case below spoils one part of it.
 std::string Description(const std::string& levels, const std::string& belts, const std::string& firstType,
-                        int typeCount = 5)
+                        int typeCount = NAMED)
 {
-    const char* names[] = {"Sword", "Axe", "Shield", "Dagger", "Ring", "Hammer"};
     std::string types;
     for (int i = 0; i < typeCount; ++i) {
+        const std::string name = i < NAMED ? std::string(FLOOR_TYPE_NAMES[static_cast<size_t>(i)]) : "Extra";
         types += i == 0 ? firstType
-                        : std::string(",{\"name\":\"") + names[i] +
+                        : ",{\"name\":\"" + name +
                               "\",\"belt\":\"Belt\",\"footprint\":[1,1],\"imageOffset\":[1,2],\"viewpointX\":-3}";
     }
     return "{" + levels + ",\"belts\":" + belts + ",\"types\":[" + types + "]}";
+}
+
+std::string TypeCountFault(int count)
+{
+    return "F: types: " + std::to_string(count) + " types, but FloorType in core/GameTypes.h names " +
+           std::to_string(NAMED);
 }
 
 const std::string LEVELS = "\"levelsPerWeaponLevel\":5";
@@ -37,7 +46,7 @@ const std::string SWORD =
 TEST_F(RefFloorTypeTest, ShippedDescriptionNamesEveryTypeInOrder)
 {
     EXPECT_EQ(RefFloorType::LoadError(), "");
-    ASSERT_EQ(RefFloorType::Count(), static_cast<int>(FLOOR_TYPE_NAMES.size()) - 1);
+    ASSERT_EQ(RefFloorType::Count(), NAMED);
     for (int i = 0; i < RefFloorType::Count(); ++i) {
         const auto type = static_cast<FloorType>(i);
         const RefFloorType* described = RefFloorType::Of(type);
@@ -61,7 +70,7 @@ TEST_F(RefFloorTypeTest, ReadsEveryFieldOfAType)
     const auto read = RefFloorType::Parse(Description(LEVELS, BELTS, SWORD), "F", error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->levelsPerWeaponLevel, 5);
-    ASSERT_EQ(read->types.size(), 5u);
+    ASSERT_EQ(static_cast<int>(read->types.size()), NAMED);
     const RefFloorType& sword = read->types[0];
     EXPECT_EQ(sword.floorType, FloorType::Sword);
     EXPECT_EQ(sword.belt, "Belt1");
@@ -91,8 +100,8 @@ TEST_F(RefFloorTypeTest, RefusesAFaultNamingTheFileAndTheField)
          "F: levelsPerWeaponLevel: expected a whole number of at least 1"},
         {Description(LEVELS, "[]", SWORD), "F: belts: expected a list of objects"},
         {Description(LEVELS, "[{\"name\":\"\"}]", SWORD), "F: belts[0].name: expected a text"},
-        {Description(LEVELS, BELTS, SWORD, 4), "F: types: 4 types, but FloorType in core/GameTypes.h names 5"},
-        {Description(LEVELS, BELTS, SWORD, 6), "F: types: 6 types, but FloorType in core/GameTypes.h names 5"},
+        {Description(LEVELS, BELTS, SWORD, NAMED - 1), TypeCountFault(NAMED - 1)},
+        {Description(LEVELS, BELTS, SWORD, NAMED + 1), TypeCountFault(NAMED + 1)},
         {Description(LEVELS, BELTS, "{\"name\":\"Hammer\",\"belt\":\"Belt1\",\"footprint\":[1,3]," + place + "}"),
          "F: types[0].name: \"Hammer\" is not FloorType 0 (\"Sword\" in core/GameTypes.h)"},
         {Description(LEVELS, BELTS, sword("\"footprint\":[1,3],\"imageOffset\":[1,2]")),

@@ -42,29 +42,35 @@ set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os" CACHE STRING "" FORCE)
 set(FORGEYARD_ASSET_DIR "/assets")
 
 # Makes `target` the page: index.html with index.js, index.wasm and the packed assets
-# index.data, made small by scripts/pack_web_assets.py. The page's own shell is web/shell.html
-# where it exists.
+# index.data, made small by scripts/pack_web_assets.py, which also writes the sounds into
+# sounds.data. The page's own shell is web/shell.html where it exists; web/save.js, the
+# save's lasting copy, is part of index.js.
 function(forgeyard_web_program target)
   set(shell "${CMAKE_SOURCE_DIR}/web/shell.html")
   if(NOT EXISTS "${shell}")
     set(shell "${CMAKE_SOURCE_DIR}/cmake/WebShell.html")
   endif()
+  set(save_script "${CMAKE_SOURCE_DIR}/web/save.js")
   set(packer "${CMAKE_SOURCE_DIR}/scripts/pack_web_assets.py")
   set(packed "${CMAKE_BINARY_DIR}/packed-assets")
   set(packed_stamp "${CMAKE_BINARY_DIR}/packed-assets.stamp")
   # The fonts are cut to the characters of the assets and sources: both are the packer's input.
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   file(GLOB_RECURSE source_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/*.cpp" "${CMAKE_SOURCE_DIR}/src/*.h")
-  add_custom_command(OUTPUT "${packed_stamp}"
-    COMMAND /usr/bin/python3 "${packer}" "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_SOURCE_DIR}/src" "${packed}"
+  # The sounds go beside the page, fetched after the first frame.
+  set(sounds "${CMAKE_BINARY_DIR}/sounds.data")
+  add_custom_command(OUTPUT "${packed_stamp}" BYPRODUCTS "${sounds}"
+    COMMAND /usr/bin/python3 "${packer}" "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_SOURCE_DIR}/src" "${packed}" "${sounds}"
     COMMAND ${CMAKE_COMMAND} -E touch "${packed_stamp}"
     DEPENDS "${packer}" ${asset_files} ${source_files}
     COMMENT "Packing the assets for the browser"
     VERBATIM)
   add_custom_target(${target}_packed_assets DEPENDS "${packed_stamp}")
   add_dependencies(${target} ${target}_packed_assets)
-  # The page is linked again when its shell or the packed assets change (they are packed at link).
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html" LINK_DEPENDS "${shell};${packed_stamp}"
+  # The page is linked again when its shell, its save script or the packed assets change (they
+  # are packed at link).
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+                                             LINK_DEPENDS "${shell};${save_script};${packed_stamp}"
                                              RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -74,5 +80,6 @@ function(forgeyard_web_program target)
     # Debian's emscripten 3.1.6 calls its HTML minifier with a malformed command line.
     -sMINIFY_HTML=0
     --preload-file "${packed}@${FORGEYARD_ASSET_DIR}"
+    --pre-js "${save_script}"
     --shell-file "${shell}")
 endfunction()

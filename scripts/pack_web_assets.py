@@ -7,10 +7,11 @@
 - Fonts are cut down to the characters the game can draw (Latin, punctuation, arrows and
   every other character the assets or the sources hold); a font the sources never name is
   left out.
-- Documentation (*.md) is left out, and so are the sounds: the browser build has no sound
-  back end yet and would download them for nothing. Everything else is copied as it is.
+- Documentation (*.md) is left out. The sounds (*.wav) go into SOUNDS_FILE instead, a tar
+  archive of their paths under the assets folder, which the page fetches after its first
+  frame so that the first download stays small. Everything else is copied as it is.
 
-Usage: pack_web_assets.py ASSETS_DIR SOURCES_DIR OUT_DIR
+Usage: pack_web_assets.py ASSETS_DIR SOURCES_DIR OUT_DIR SOUNDS_FILE
 Needs Debian's python3-numpy and python3-fonttools (scripts/setup.sh installs them).
 """
 
@@ -18,6 +19,7 @@ import os
 import shutil
 import struct
 import sys
+import tarfile
 import zlib
 
 import numpy
@@ -227,12 +229,31 @@ def font_used(relative, sources):
     return False
 
 
+# --- sounds ----------------------------------------------------------------------------------
+
+def pack_sounds(assets, target):
+    """The sounds as a plain tar (their ADPCM data barely compresses; the server's brotli or
+    gzip takes what there is), with fixed owners and times so that a build is repeatable."""
+    names = []
+    for directory, _, files in os.walk(assets):
+        names += [os.path.relpath(os.path.join(directory, name), assets) for name in files if name.endswith(".wav")]
+    with tarfile.open(target, "w", format=tarfile.USTAR_FORMAT) as archive:
+        for relative in sorted(names):
+            entry = archive.gettarinfo(os.path.join(assets, relative), arcname=relative.replace(os.sep, "/"))
+            entry.uid = entry.gid = entry.mtime = 0
+            entry.uname = entry.gname = ""
+            entry.mode = 0o644
+            with open(os.path.join(assets, relative), "rb") as data:
+                archive.addfile(entry, data)
+    return os.path.getsize(target)
+
+
 # --- the folder ------------------------------------------------------------------------------
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: pack_web_assets.py ASSETS_DIR SOURCES_DIR OUT_DIR")
-    assets, sources, out = sys.argv[1:]
+    if len(sys.argv) != 5:
+        sys.exit("usage: pack_web_assets.py ASSETS_DIR SOURCES_DIR OUT_DIR SOUNDS_FILE")
+    assets, sources, out, sounds = sys.argv[1:]
     wanted = {code for low, high in FONT_RANGES for code in range(low, high + 1)}
     wanted |= characters_in([assets, sources])
     if os.path.isdir(out):
@@ -255,7 +276,8 @@ def main():
                 shutil.copyfile(source, target)
             before += os.path.getsize(source)
             after += os.path.getsize(target)
-    print(f"pack_web_assets: {before} bytes of assets packed as {after}")
+    print(f"pack_web_assets: {before} bytes of assets packed as {after}, and {pack_sounds(assets, sounds)} "
+          f"bytes of sounds in {os.path.basename(sounds)}")
 
 
 if __name__ == "__main__":

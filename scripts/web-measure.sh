@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 
 echo "== download (bytes: as stored, gzip -9, brotli 11)"
 total=(0 0 0)
-for file in "$web"/index.html "$web"/index.js "$web"/index.wasm "$web"/index.data "$web"/sw.js \
+for file in "$web"/index.html "$web"/index.js "$web"/index.wasm "$web"/index.data "$web"/sounds.data "$web"/sw.js \
             "$web"/manifest.webmanifest "$web"/icon-192.png "$web"/icon-512.png; do
   [ -f "$file" ] || continue
   raw="$(stat -c %s "$file")"

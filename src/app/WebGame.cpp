@@ -105,8 +105,7 @@ void WebGame::Stop(bool write)
     if (!m_session->WriteUnsaved()) {
         engine::Log::Error(std::string("web: progress could not be saved to ") + SAVE_FILE);
     }
-    ReportCommits();
-    sync.Flush();
+    sync.CopyNow();
     sync.Stop();
     engine::Log::Info("web: the game stopped after writing its save");
 }
@@ -133,7 +132,7 @@ void WebGame::Finish()
     if (!m_session->WriteUnsaved()) {
         engine::Log::Error(std::string("web: progress could not be saved to ") + SAVE_FILE);
     }
-    ReportCommits();
+    WebSaveSync::ForBrowser().CopyNow();
     m_frontEnd->Close();
     engine::Log::Info("Run ended after " + std::to_string(m_loop->Frames()) + " frames");
     engine::Log::Flush();

@@ -1,14 +1,15 @@
 #pragma once
 // The game in a browser. There is no command line: the game runs in real time on the page's
 // canvas, with the none ad back end and no analytics file, and saves to SAVE_FILE. The page
-// mounts its lasting storage (IndexedDB) on SAVE_FOLDER before the program starts; without it
-// the folder is made in memory and the progress lasts as long as the page. The assets are
+// reads SAVE_FOLDER's lasting copy (IndexedDB) into memory before the program starts
+// (web/save.js); without IndexedDB the progress lasts as long as the page. The assets are
 // packed beside the program and found under ASSET_FOLDER.
 //
 // Start() opens the save and the canvas and hands the frame loop to the browser, which calls
 // back on each animation frame; a call back runs one frame of the game loop when the frame cap
 // lets it, and none otherwise (no sleeping, no busy waiting). After a frame that committed a
-// change to the save, WebSaveSync copies the save folder to IndexedDB.
+// change to the save, WebSaveSync copies the save folder to IndexedDB; the game's own end
+// starts its last copy at once.
 //
 // The page can pause the game (a phone held sideways) and stop it for good: when another tab
 // takes the game over or the page reloads into a new build, with the save written and copied

@@ -24,19 +24,28 @@ void WebSaveSync::AfterFrame(long long commits)
 
 void WebSaveSync::Flush() { Request(); }
 
+void WebSaveSync::CopyNow()
+{
+    if (m_stopped) {
+        return;
+    }
+    m_pending = false;
+    Begin();
+}
+
 void WebSaveSync::Finished(bool ok)
 {
-    if (!m_running) {
+    if (m_running == 0) {
         engine::Log::Warning("A save copy ended that was not running: ignored");
         return;
     }
-    m_running = false;
+    --m_running;
     if (!ok) {
         ++m_failures;
         engine::Log::Warning("The save could not be copied to the browser's storage (copy " + std::to_string(m_started) +
                              "); the next change tries again");
     }
-    if (m_pending) {
+    if (m_pending && m_running == 0) {
         m_pending = false;
         Begin();
     }
@@ -55,7 +64,7 @@ void WebSaveSync::Request()
     if (m_stopped) {
         return;
     }
-    if (m_running) {
+    if (m_running > 0) {
         m_pending = true;
         return;
     }
@@ -64,7 +73,7 @@ void WebSaveSync::Request()
 
 void WebSaveSync::Begin()
 {
-    m_running = true;
+    ++m_running;
     ++m_started;
     if (m_start) {
         m_start();
@@ -79,14 +88,9 @@ WebSaveSync* g_browserSync = nullptr;
 
 void StartBrowserCopy()
 {
-    // The page mounted IDBFS at /save before the program started; false: memory to IndexedDB.
+    // The page read the save folder in before the program started (web/save.js).
     EM_ASM({
-        FS.syncfs(false, function(error) {
-            if (error) {
-                console.warn("Forgeyard: save copy failed", error);
-            }
-            Module["_forgeyard_save_synced"](error ? 0 : 1);
-        });
+        Module["forgeyardSave"].copyOut(function(ok) { Module["_forgeyard_save_synced"](ok ? 1 : 0); });
     });
 }
 
@@ -120,7 +124,7 @@ EMSCRIPTEN_KEEPALIVE void forgeyard_save_flush()
     // The page may not come back: what waits for its game second is saved before the copy.
     engine::Engine::Instance().Preferences().WriteUnsaved();
     if (g_browserSync != nullptr) {
-        g_browserSync->Flush();
+        g_browserSync->CopyNow();
     }
 }
 }

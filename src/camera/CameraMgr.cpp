@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 // The view looks down the diagonal, so a drag is turned by this much before it pans.
@@ -58,8 +59,21 @@ void CameraMgr::CamChange(int index)
         engine::Log::Error("CameraMgr.CamChange: no viewpoint for floor " + std::to_string(index));
         return;
     }
-    changePos = floorPos[static_cast<std::size_t>(index)];
+    changePos = KeepFactoryInView(AtRestingDistance(floorPos[static_cast<std::size_t>(index)]));
     isChange = true;
+}
+
+engine::Vec3 CameraMgr::AtRestingDistance(const engine::Vec3& viewpoint) const
+{
+    // Along the line of sight to the height the camera rests at: the viewpoint looks at the
+    // same place from as far as the framing chose.
+    const engine::Vec3 forward = cam != nullptr ? cam->transform().Rotation() * engine::Vec3(0.0f, 0.0f, 1.0f)
+                                                : engine::Vec3(0.0f, 0.0f, 1.0f);
+    constexpr float LEVEL_VIEW = -1e-3f;
+    if (forward.y > LEVEL_VIEW) {
+        return viewpoint;
+    }
+    return viewpoint + forward * ((targetPos.y - viewpoint.y) / forward.y);
 }
 
 void CameraMgr::OnUpdate()
@@ -79,13 +93,13 @@ void CameraMgr::Glide(float deltaTime)
 {
     engine::Transform& transform = cam->transform();
     const engine::Vec3 position = transform.Position();
-    const engine::Vec3 goal(changePos.x, position.y, changePos.z);
+    const engine::Vec3 goal = KeepFactoryInView(engine::Vec3(changePos.x, position.y, changePos.z));
     if (engine::VectorMath::Distance(position, goal) <= GLIDE_END_DISTANCE) {
         isChange = false;
         targetPos = changePos;
         return;
     }
-    transform.SetPosition(engine::VectorMath::Slerp(position, goal, moveSpeed * deltaTime));
+    transform.SetPosition(KeepFactoryInView(engine::VectorMath::Slerp(position, goal, moveSpeed * deltaTime)));
 }
 
 void CameraMgr::Pan(float deltaTime)
@@ -100,9 +114,11 @@ void CameraMgr::Pan(float deltaTime)
     if (input.PointerHeld() && canMove) {
         Move();
     }
+    // Also after the safe area changed (the panel went up, the window was resized).
+    targetPos = KeepFactoryInView(targetPos);
     engine::Transform& transform = cam->transform();
-    transform.SetPosition(
-        engine::VectorMath::SmoothDamp(transform.Position(), targetPos, velocity, smoothTime, deltaTime));
+    transform.SetPosition(KeepFactoryInView(
+        engine::VectorMath::SmoothDamp(transform.Position(), targetPos, velocity, smoothTime, deltaTime)));
 }
 
 void CameraMgr::Move()
@@ -177,6 +193,62 @@ bool CameraMgr::PlaceFor(const std::vector<engine::Vec3>& points, float distance
     }
     transform.SetPosition(position);
     return high.x - low.x <= width - 2.0f * FRAME_MARGIN && high.y - low.y <= bottom - top - 2.0f * FRAME_MARGIN;
+}
+
+void CameraMgr::SetFactoryOutline(std::vector<engine::Vec3> points)
+{
+    factoryOutline = std::move(points);
+    viewPlanes = ViewPlanes{};
+}
+
+const CameraMgr::ViewPlanes& CameraMgr::Planes()
+{
+    const engine::Screen& screen = engine::Engine::Instance().GetScreen();
+    const engine::Vec2 middle = screen.SafeArea().Center();
+    if (middle == viewPlanes.middle && screen.Size() == viewPlanes.screen) {
+        return viewPlanes;
+    }
+    // A point shows right of the middle on the positive side of `across`, above it on the
+    // positive side of `upward`; both planes move with the camera.
+    const engine::Ray sight = cam->ScreenPointToRay(middle);
+    const engine::Quat rotation = cam->transform().Rotation();
+    const engine::Vec3 right = rotation * engine::Vec3(1.0f, 0.0f, 0.0f);
+    const engine::Vec3 up = rotation * engine::Vec3(0.0f, 1.0f, 0.0f);
+    ViewPlanes planes{middle, screen.Size(), glm::normalize(glm::cross(up, sight.direction)),
+                      glm::normalize(glm::cross(sight.direction, right)), sight.origin - cam->transform().Position(),
+                      engine::Vec2(std::numeric_limits<float>::max()), engine::Vec2(std::numeric_limits<float>::lowest())};
+    planes.across = glm::dot(planes.across, right) < 0.0f ? -planes.across : planes.across;
+    planes.upward = glm::dot(planes.upward, up) < 0.0f ? -planes.upward : planes.upward;
+    for (const engine::Vec3& point : factoryOutline) {
+        const engine::Vec2 reach(glm::dot(point, planes.across), glm::dot(point, planes.upward));
+        planes.low = glm::min(planes.low, reach);
+        planes.high = glm::max(planes.high, reach);
+    }
+    viewPlanes = planes;
+    return viewPlanes;
+}
+
+engine::Vec3 CameraMgr::KeepFactoryInView(const engine::Vec3& position)
+{
+    if (cam == nullptr || factoryOutline.empty()) {
+        return position;
+    }
+    const ViewPlanes& planes = Planes();
+    const engine::Vec3 origin = position + planes.sightOffset;
+    const engine::Vec2 at(glm::dot(origin, planes.across), glm::dot(origin, planes.upward));
+    // How far the middle must move to lie within the outline again, along each normal.
+    const engine::Vec2 need = glm::max(planes.low - at, engine::Vec2(0.0f)) + glm::min(planes.high - at, engine::Vec2(0.0f));
+    // The move along the ground (x, z) that shifts the two planes by `need`.
+    const engine::Vec3& across = planes.across;
+    const engine::Vec3& upward = planes.upward;
+    const float det = across.x * upward.z - across.z * upward.x;
+    constexpr float PARALLEL = 1e-6f;
+    if (need == engine::Vec2(0.0f) || std::abs(det) < PARALLEL) {
+        return position;
+    }
+    const float moveX = (need.x * upward.z - across.z * need.y) / det;
+    const float moveZ = (across.x * need.y - need.x * upward.x) / det;
+    return position + engine::Vec3(moveX, 0.0f, moveZ);
 }
 
 bool CameraMgr::IsPointerOverUI()

@@ -6,10 +6,14 @@
 // OnUpdate(): every frame from Launch. Gliding (after CamChange) ignores the pointer;
 //         otherwise a drag that started outside the interface moves the target within
 //         the pan limits and the camera eases toward it.
-// CamChange(): from the factory view when a floor is built during play.
+// CamChange(): from the factory view when a floor is built during play; the glide keeps
+//         the viewing distance the camera rests at.
 // Frame(): once at start, after the factory is built: places the camera so that the given
 //         world points lie inside a band of the screen (between the top bar and the
 //         order panel), pulling back from the authored view when they do not fit.
+// SetFactoryOutline(): once at start: from then on the pan, its easing and the glide keep
+//         the middle of the screen's safe area within the factory as seen on screen, so
+//         that no drag loses the factory, at any window size.
 
 #include "core/Singleton.h"
 #include "engine/VectorMath.h"
@@ -42,6 +46,11 @@ public:
     /// window rows `top` and `bottom` (pixels), centred; the pan limits widen to hold the
     /// framed place. Nothing without points or a camera.
     void Frame(const std::vector<engine::Vec3>& points, float top, float bottom);
+    /// World points that make up the factory; none: only the pan limits hold.
+    void SetFactoryOutline(std::vector<engine::Vec3> points);
+    /// `position` moved along the ground, the least it takes, so that from there the middle
+    /// of the screen's safe area lies within the factory outline's screen box.
+    engine::Vec3 KeepFactoryInView(const engine::Vec3& position);
 
     const engine::Vec3& TargetPos() const { return targetPos; }
     /// The viewpoint the camera glides to for each floor index.
@@ -58,10 +67,27 @@ private:
     void Glide(float deltaTime);
     void Pan(float deltaTime);
     void Move();
+    /// `viewpoint` moved along the line of sight to the height the camera rests at.
+    engine::Vec3 AtRestingDistance(const engine::Vec3& viewpoint) const;
     static bool IsPointerOverUI();
     /// Centres the points' screen box in the band at viewing distance `distance` from their
     /// middle; true when the box then fits the band.
     bool PlaceFor(const std::vector<engine::Vec3>& points, float distance, float top, float bottom);
+
+    /// The screen column and row through the safe area's middle, as planes through the
+    /// sight line there (their normals `across` and `upward`), and how far the factory
+    /// outline reaches along each normal; made again when the middle or the screen changes.
+    struct ViewPlanes {
+        engine::Vec2 middle{-1.0f};
+        engine::Vec2 screen{0.0f};
+        engine::Vec3 across{0.0f};
+        engine::Vec3 upward{0.0f};
+        /// The sight line's origin from the camera's position.
+        engine::Vec3 sightOffset{0.0f};
+        engine::Vec2 low{0.0f};
+        engine::Vec2 high{0.0f};
+    };
+    const ViewPlanes& Planes();
 
     engine::Camera* cam = nullptr;
     engine::Vec3 startPos{0.0f};
@@ -76,5 +102,7 @@ private:
     bool canMove = false;
     bool isChange = false;
     engine::Vec3 changePos{0.0f};
+    std::vector<engine::Vec3> factoryOutline;
+    ViewPlanes viewPlanes;
     float moveSpeed = 5.0f;
 };

@@ -48,8 +48,8 @@ int Audio::Load(std::string_view name, int playsPerSecond)
     std::optional<std::filesystem::path> file = m_assets.Resolve(std::string(FOLDER) + std::string(name), ".wav");
     std::error_code error;
     if (!file || !std::filesystem::is_regular_file(*file, error)) {
-        // Where nothing is heard (the browser build ships no sounds yet) a missing file is no fault.
-        if (m_backend->Audible()) {
+        // Where nothing is heard, or the sounds are still on their way, a missing file is no fault.
+        if (m_backend->Audible() && !m_soundsArriving) {
             Log::Error("Audio: no sound file for \"" + std::string(name) + "\"");
         }
         return NO_SOUND;
@@ -138,6 +138,15 @@ void Audio::ApplyLoop(int slot)
         m_backend->SetLoop(slot, backendId, volume);
     }
     loop.applied = volume;
+}
+
+void Audio::FadeOutNow()
+{
+    m_focused = false;
+    m_focusGain = 0.0f;
+    for (int slot = 0; slot < AudioBackend::LOOP_SLOTS; ++slot) {
+        ApplyLoop(slot);
+    }
 }
 
 void Audio::Tick(float unscaledDelta)

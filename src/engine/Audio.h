@@ -8,7 +8,11 @@
 // through the back end's pitch variations, so that a burst does not sound like one note
 // hammered. Seconds are the engine's unscaled time.
 // Focus: while the window is unfocused or minimised (SetFocused(false)) everything fades to
-// silence over FADE_SECONDS of real time, and back in after; loops keep their place.
+// silence over FADE_SECONDS of real time, and back in after; loops keep their place. A
+// screen that stops drawing (a hidden page runs no frames to fade) is silenced at once
+// with FadeOutNow(), and fades back in after SetFocused(true).
+// Sounds that arrive after start-up (the browser fetches them after its first frame): while
+// SetSoundsArriving(true) holds, a sound file not there yet is no fault.
 // Tick(unscaledDelta), once a frame from Engine::Tick, advances the fade and hands each
 // loop's volume to the back end when it changed.
 
@@ -58,6 +62,10 @@ public:
     void StopLoop(int slot);
 
     void SetFocused(bool focused) { m_focused = focused; }
+    /// Unfocused with everything silent at once, without waiting for frames to fade it.
+    void FadeOutNow();
+    /// While true, a missing sound file is taken for one still on its way and not logged.
+    void SetSoundsArriving(bool arriving) { m_soundsArriving = arriving; }
     bool Focused() const { return m_focused; }
     /// 1 with the window in front, falling to 0 while it is not.
     float FocusGain() const { return m_focusGain; }
@@ -96,6 +104,7 @@ private:
     std::array<Loop, AudioBackend::LOOP_SLOTS> m_loops;
     bool m_focused = true;
     float m_focusGain = 1.0f;
+    bool m_soundsArriving = false;
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "core/InstantiateMgr.h"
 #include "core/Send.h"
 #include "engine/AppSettings.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "factory/CurrencyMgr.h"
 #include "factory/FactoryMgr.h"
@@ -23,6 +24,7 @@
 #include "ui/BattleWindow.h"
 
 #include <locale>
+#include <optional>
 
 void Launch::Awake()
 {
@@ -64,18 +66,44 @@ void Launch::InitLogic()
     SDKBundle::OnGameStarted();
 }
 
+namespace {
+
+std::optional<engine::Vec2> FactoryBand()
+{
+    const BattleWindow* main = BattleWindow::Instance();
+    return main != nullptr ? main->FactoryBand() : std::nullopt;
+}
+
+} // namespace
+
 void Launch::FrameFactory()
 {
     const FactoryView* view = FactoryViewMgr::Instance().currentFactoryView();
-    const BattleWindow* main = BattleWindow::Instance();
-    const std::optional<engine::Vec2> band = main != nullptr ? main->FactoryBand() : std::nullopt;
-    if (view != nullptr && band) {
-        CameraMgr::Instance().Frame(view->FloorOutline(), band->x, band->y);
+    const std::optional<engine::Vec2> band = FactoryBand();
+    if (view == nullptr || !band) {
+        return;
     }
+    FitSafeArea();
+    CameraMgr::Instance().Frame(view->FloorOutline(), band->x, band->y);
+    CameraMgr::Instance().SetFactoryOutline(view->SiteOutline());
+}
+
+void Launch::FitSafeArea()
+{
+    engine::Screen& screen = engine::Engine::Instance().GetScreen();
+    const std::optional<engine::Vec2> band = FactoryBand();
+    if (!band) {
+        screen.SetSafeArea(std::nullopt);
+        return;
+    }
+    const float margin = CameraMgr::FRAME_MARGIN;
+    const engine::Vec2 size(static_cast<float>(screen.Width()) - 2.0f * margin, band->y - band->x - 2.0f * margin);
+    screen.SetSafeArea(engine::Rect{engine::Vec2(margin, band->x + margin), glm::max(size, engine::Vec2(0.0f))});
 }
 
 void Launch::Update()
 {
+    FitSafeArea();
     CameraMgr::Instance().OnUpdate();
     FactoryMgr::Instance().OnUpdate();
     FactoryViewMgr::Instance().Update();

@@ -24,6 +24,10 @@ private:
     void SendDebugWeapon();
     void InitClient();
     void InitLogic();
-    /// The camera frames the built floors between the top bar and the order panel.
+    /// The camera frames the built floors between the top bar and the order panel, and
+    /// keeps the whole factory in view from then on.
     void FrameFactory();
+    /// The screen's safe area: the band between the top bar and the order panel, within a
+    /// margin; the whole screen without the main screen.
+    static void FitSafeArea();
 };

@@ -73,6 +73,14 @@ float Outside(float position, float size) { return std::max({0.0f, -position, po
 
 void SoundMgr::Init()
 {
+    ReadSwitches();
+    InitMsg();
+    m_started = true;
+    LoadSounds();
+}
+
+void SoundMgr::LoadSounds()
+{
     engine::Audio& audio = engine::Engine::Instance().GetAudio();
     for (const SoundEntry& entry : SOUNDS) {
         m_sounds[static_cast<size_t>(entry.sound)] = audio.Load(entry.asset, entry.perSecond);
@@ -80,9 +88,6 @@ void SoundMgr::Init()
     m_music = audio.Load(MUSIC);
     m_furnace = audio.Load(FURNACE);
     m_hammer = audio.Load(HAMMER);
-    ReadSwitches();
-    InitMsg();
-    m_started = true;
     ApplyMusic();
     UpdateAmbience();
 }

@@ -12,8 +12,8 @@
 // at once whenever they change: "SoundOn" (effects and ambience), "MusicOn"; "VibrationOn"
 // is the touch feedback's.
 //
-// Life cycle: Init() once at start-up, after the managers whose messages it hears (loads
-// the sounds, registers its listeners, starts the loops); Update() every frame from Launch;
+// Life cycle: Init() once at start-up, after the managers whose messages it hears (registers
+// its listeners, loads the sounds, starts the loops); Update() every frame from Launch;
 // Clear() unregisters and stops the loops.
 
 #include "core/Payload.h"
@@ -49,6 +49,9 @@ public:
     static constexpr int HAMMER_SLOT = 2;
 
     void Init();
+    /// Loads the sounds not loaded yet and starts the loops: from Init(), and again when the
+    /// sound files arrive after start-up (the browser fetches them after its first frame).
+    void LoadSounds();
     void Update();
     void Clear();
 

@@ -55,7 +55,6 @@ bool WindowFrontEnd::Open(const FrontEndOptions& options)
     return true;
 }
 
-#ifdef FORGEYARD_HAS_MIXER
 void WindowFrontEnd::OpenAudio()
 {
     // Without a sound device the engine keeps its silent back end and the game plays on.
@@ -63,9 +62,37 @@ void WindowFrontEnd::OpenAudio()
         engine::Engine::Instance().GetAudio().SetBackend(std::move(mixer));
         m_audio = true;
     }
+    PrepareWebSound(true);
+}
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// Called as SDL receives the event, inside the page's own visibility handler: a hidden page
+// runs no more frames, so the sound is silenced there and then; the queued event and the
+// one of showing again reach the event translator, which fades it back in.
+int SilenceHiddenPage(void* /*unused*/, SDL_Event* event)
+{
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_HIDDEN) {
+        engine::Engine::Instance().GetAudio().FadeOutNow();
+    }
+    return 1;
+}
+
+} // namespace
+
+void WindowFrontEnd::PrepareWebSound(bool open)
+{
+    if (open) {
+        // The page fetches the sound files after its first frame.
+        engine::Engine::Instance().GetAudio().SetSoundsArriving(true);
+        SDL_AddEventWatch(&SilenceHiddenPage, nullptr);
+    } else {
+        SDL_DelEventWatch(&SilenceHiddenPage, nullptr);
+    }
 }
 #else
-void WindowFrontEnd::OpenAudio() {}
+void WindowFrontEnd::PrepareWebSound(bool /*open*/) {}
 #endif
 
 bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
@@ -323,6 +350,9 @@ bool WindowFrontEnd::Screenshot(const std::filesystem::path& file)
 
 void WindowFrontEnd::Close()
 {
+    if (m_window != nullptr) {
+        PrepareWebSound(false);
+    }
     if (m_audio) {
         engine::Engine::Instance().GetAudio().SetBackend(nullptr);
         m_audio = false;

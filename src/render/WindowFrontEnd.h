@@ -9,7 +9,8 @@
 // without input lower the frame rate to 30 until the next input (BatterySaver).
 // In the browser the same window is a WebGL 2 canvas: the screen counts its device pixels,
 // the frame cap skips animation frames instead of sleeping (FrameDue()), and the canvas's own
-// antialiasing stands for MultisampleTarget.
+// antialiasing stands for MultisampleTarget. The page resumes the sound on the player's first
+// gesture and fetches the sound files after the first frame.
 //
 // Life cycle: Open() initialises SDL, SDL_ttf, GL and the sound; per frame PumpEvents(),
 // Draw(), WaitForNextFrame(); Close() (also from the destructor) gives the engine its
@@ -61,6 +62,9 @@ private:
     void ApplyScreenSleep();
     /// Hands the engine the mixer back end when a sound device opens.
     void OpenAudio();
+    /// In the browser, on opening: the sound files are still on their way, and a hidden page
+    /// is silenced at once (an SDL event watch, removed on closing); nothing on the desktop.
+    void PrepareWebSound(bool open);
     /// Gives the frame pacer the rate the battery saver asks for now.
     void ApplyFrameRate();
 

@@ -7,6 +7,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/MeshShape.h"
 #include "engine/ParticleSystem.h"
@@ -14,11 +15,13 @@
 #include "engine/SplinePath.h"
 #include "engine/TextMesh.h"
 #include "engine/UIRoot.h"
+#include "engine/WorldLabel.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace render {
 
@@ -72,6 +75,8 @@ void WorldRenderer::Draw(float aspect)
     if (camera == nullptr) {
         return;
     }
+    m_camera = camera;
+    m_safeArea = engine::Engine::Instance().GetScreen().SafeArea();
     m_view = camera->ViewMatrix();
     m_viewProjection = camera->ProjectionMatrix(aspect) * m_view;
     const engine::Quat rotation = camera->transform().Rotation();
@@ -83,7 +88,7 @@ void WorldRenderer::Draw(float aspect)
     m_textDraws.clear();
     m_particleVertices.clear();
     for (const engine::Transform* root : camera->gameObject().GetScene()->Roots()) {
-        Collect(*root, engine::COLOR_WHITE);
+        Collect(*root, engine::COLOR_WHITE, Vec3(0.0f));
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -101,7 +106,7 @@ void WorldRenderer::Draw(float aspect)
     glDepthMask(GL_TRUE);
 }
 
-void WorldRenderer::Collect(const engine::Transform& node, const Color& inherited)
+void WorldRenderer::Collect(const engine::Transform& node, const Color& inherited, const Vec3& inheritedShift)
 {
     const engine::GameObject& object = node.gameObject();
     if (!object.ActiveSelf() || object.Destroyed()) {
@@ -109,6 +114,14 @@ void WorldRenderer::Collect(const engine::Transform& node, const Color& inherite
     }
     if (object.GetComponent<engine::UIRoot>() != nullptr) {
         return;
+    }
+    Vec3 shift = inheritedShift;
+    if (const auto* label = object.GetComponent<engine::WorldLabel>(); label != nullptr && label->Enabled()) {
+        const std::optional<Vec3> placement = label->Placement(*m_camera, m_safeArea);
+        if (!placement) {
+            return;
+        }
+        shift += *placement;
     }
     Color tint = inherited;
     if (const auto* animator = object.GetComponent<engine::Animator>(); animator != nullptr && animator->Enabled()) {
@@ -123,6 +136,7 @@ void WorldRenderer::Collect(const engine::Transform& node, const Color& inherite
         if (const auto* shape = dynamic_cast<const engine::MeshShape*>(component.get())) {
             if (!hasWorldMatrix) {
                 world = node.LocalToWorldMatrix();
+                world[3] += engine::Vec4(shift, 0.0f);
                 hasWorldMatrix = true;
             }
             CollectShape(*shape, world, tint);
@@ -131,11 +145,12 @@ void WorldRenderer::Collect(const engine::Transform& node, const Color& inherite
         } else if (const auto* particles = dynamic_cast<const engine::ParticleSystem*>(component.get())) {
             CollectParticles(*particles);
         } else if (const auto* text = dynamic_cast<const engine::TextMesh*>(component.get())) {
-            m_textDraws.push_back(TextDraw{text, text->GetColor() * tint, Depth(node.Position())});
+            const Vec3 position = node.Position() + shift;
+            m_textDraws.push_back(TextDraw{text, text->GetColor() * tint, position, Depth(position)});
         }
     }
     for (const engine::Transform* child : node.Children()) {
-        Collect(*child, tint);
+        Collect(*child, tint, shift);
     }
 }
 
@@ -279,7 +294,7 @@ void WorldRenderer::DrawText(const TextDraw& draw)
     const Vec3 up = draw.text->FaceCamera() ? m_cameraUp : rotation * Vec3(0, 1, 0);
     const Vec3 scale = node.LossyScale();
     std::vector<Vertex> quad;
-    AddQuad(quad, node.Position(), right * (width * 0.5f * scale.x), up * (height * 0.5f * scale.y), draw.color);
+    AddQuad(quad, draw.position, right * (width * 0.5f * scale.x), up * (height * 0.5f * scale.y), draw.color);
     glBindTexture(GL_TEXTURE_2D, texture->id);
     m_stream.Stream(quad);
 }

@@ -14,6 +14,7 @@
 #include "render/InstanceBuffer.h"
 
 #include "engine/Color.h"
+#include "engine/Rect.h"
 #include "engine/VectorMath.h"
 
 #include <vector>
@@ -48,10 +49,13 @@ private:
     struct TextDraw {
         const engine::TextMesh* text;
         engine::Color color;
+        /// Where it is drawn: its object's position, moved by a world label's placement.
+        engine::Vec3 position;
         float depth;
     };
 
-    void Collect(const engine::Transform& node, const engine::Color& tint);
+    /// `shift` moves what is drawn: the placement of the world label it belongs to.
+    void Collect(const engine::Transform& node, const engine::Color& tint, const engine::Vec3& shift);
     void CollectShape(const engine::MeshShape& shape, const engine::Mat4& world, const engine::Color& tint);
     void AddShape(const GpuMesh& mesh, const engine::Mat4& model, const engine::Color& color);
     void CollectPath(const engine::SplinePath& path);
@@ -71,6 +75,8 @@ private:
     InstanceBuffer m_instances;
     DrawBatcher m_batcher;
 
+    const engine::Camera* m_camera = nullptr;
+    engine::Rect m_safeArea;
     engine::Mat4 m_viewProjection{1.0f};
     engine::Mat4 m_view{1.0f};
     engine::Vec3 m_cameraRight{1.0f, 0.0f, 0.0f};

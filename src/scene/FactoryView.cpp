@@ -11,12 +11,24 @@
 #include "core/Util.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/MeshShape.h"
 #include "engine/SplinePath.h"
 #include "factory/FactoryInfo.h"
 
 namespace {
 
 engine::Transform* NodeOf(engine::GameObject* object) { return object != nullptr ? &object->GetTransform() : nullptr; }
+
+/// The world positions of the drawn shapes of `node` and below it.
+void AddShapes(const engine::Transform& node, std::vector<engine::Vec3>& points)
+{
+    if (node.gameObject().GetComponent<engine::MeshShape>() != nullptr) {
+        points.push_back(node.Position());
+    }
+    for (const engine::Transform* child : node.Children()) {
+        AddShapes(*child, points);
+    }
+}
 
 } // namespace
 
@@ -122,6 +134,18 @@ std::vector<engine::Vec3> FactoryView::FloorOutline() const
                 points.push_back(at + side);
                 points.push_back(at - side);
             }
+        }
+    }
+    return points;
+}
+
+std::vector<engine::Vec3> FactoryView::SiteOutline() const
+{
+    static constexpr const char* PARTS[] = {"Foundations", "Melting pot", "Rails", "Mine", "Tunnel"};
+    std::vector<engine::Vec3> points = FloorOutline();
+    for (const char* part : PARTS) {
+        if (const engine::GameObject* node = itemGO != nullptr ? itemGO->Find(part) : nullptr) {
+            AddShapes(node->GetTransform(), points);
         }
     }
     return points;

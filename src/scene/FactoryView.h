@@ -52,6 +52,9 @@ public:
     /// World points that outline the built floors (house, box, sign, label, belt ends),
     /// for the camera to frame.
     std::vector<engine::Vec3> FloorOutline() const;
+    /// World points that outline the whole factory (the built floors, every floor's
+    /// foundation, the furnace, the rails and the mine), for the camera to keep in view.
+    std::vector<engine::Vec3> SiteOutline() const;
     engine::Transform* GetHorseLine() const { return horseLine; }
     const std::vector<engine::SplinePath*>& GetSpLine() const { return spComList; }
 

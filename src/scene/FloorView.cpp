@@ -14,6 +14,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/TextMesh.h"
+#include "engine/WorldLabel.h"
 #include "factory/FloorInfo.h"
 #include "refdata/RefFloorType.h"
 #include "scene/FxEarnProxy.h"
@@ -55,6 +56,7 @@ FloorView::FloorView(engine::GameObject* itemGO_, FloorType floorType_)
     smokeFX = Util::GetChildControl<engine::ParticleSystem>(itemGO, "House/House/Smoke");
     txtNum = Util::GetChildControl<engine::TextMesh>(itemGO, "House/UI/imgBG/txtNum");
     imgProgress = Util::GetChildControl<engine::Image>(itemGO, "House/UI/imgBG/imgProgress");
+    engine::WorldLabel::Attach(Util::GetChild(itemGO, "House/UI"), ChildNode(itemGO, "House"));
 
     triggerProxy = Util::AddMissingComponent<TriggerProxy>(itemGO);
     triggerProxy->AddListener([this](engine::GameObject* other) { OnTriggerEnter(other); });

@@ -7,6 +7,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/TextMesh.h"
+#include "engine/WorldLabel.h"
 #include "scene/FloorView.h"
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@ void FxEarnProxy::Awake()
     animEarn = gameObject().GetComponent<engine::Animator>();
     engine::GameObject* textObject = m_txtEarnPath.empty() ? &gameObject() : gameObject().Find(m_txtEarnPath);
     txtEarn = textObject != nullptr ? textObject->GetComponent<engine::TextMesh>() : nullptr;
+    engine::WorldLabel::Attach(&gameObject(), nullptr);
 }
 
 void FxEarnProxy::SetData(double gain, FloorView* floorView)

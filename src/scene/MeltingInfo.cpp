@@ -5,6 +5,7 @@
 #include "core/Util.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/WorldLabel.h"
 #include "refdata/RefBuild.h"
 #include "refdata/RefMelt.h"
 #include "scene/MeltInfo.h"
@@ -34,6 +35,7 @@ MeltingInfo::MeltingInfo(engine::GameObject* itemGO_, FactoryView* factoryView_)
     }
     if (engine::Transform* pot = melt != nullptr ? melt->GetChild(0) : nullptr) {
         m_meltInfo = std::make_unique<MeltInfo>(&pot->gameObject(), this);
+        engine::WorldLabel::Attach(Util::GetChild(&pot->gameObject(), "UI"), trans);
     }
     InitRefMelt();
 }

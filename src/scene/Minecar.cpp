@@ -16,6 +16,7 @@
 #include "engine/SplineFollower.h"
 #include "engine/SplinePath.h"
 #include "engine/TextMesh.h"
+#include "engine/WorldLabel.h"
 
 #include <string>
 
@@ -52,6 +53,7 @@ Minecar::Minecar(engine::GameObject* cartGO, TracmcarInfo* fleet) : itemGO(cartG
     if (ui != nullptr && body != nullptr) {
         offset = ui->GetTransform().Position() - body->Position();
     }
+    engine::WorldLabel::Attach(ui, body);
     if (bodyGO != nullptr) {
         triggerProxy = Util::AddMissingComponent<TriggerProxy>(bodyGO);
         triggerProxy->AddListener([this](engine::GameObject* other) { OnTriggerEnter(other); });

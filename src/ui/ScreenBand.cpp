@@ -1,6 +1,7 @@
 #include "ui/ScreenBand.h"
 
 #include "engine/UIRect.h"
+#include "engine/UIRoot.h"
 
 std::optional<engine::Vec2> ScreenBand::Between(const engine::UIRect* above, const engine::UIRect* below)
 {
@@ -8,12 +9,16 @@ std::optional<engine::Vec2> ScreenBand::Between(const engine::UIRect* above, con
         return std::nullopt;
     }
     // Pixels per canvas unit, from the two controls' distance on the canvas and on screen.
-    const float canvas = above->CanvasRect().Center().y - below->CanvasRect().Center().y;
-    const float pixels = below->ScreenCenter().y - above->ScreenCenter().y;
+    // Each rectangle is read once: the band is asked for every frame.
+    const engine::Rect aboveRect = above->CanvasRect();
+    const engine::Rect belowRect = below->CanvasRect();
+    const float aboveY = engine::UIRoot::CanvasToScreen(aboveRect.Center()).y;
+    const float belowY = engine::UIRoot::CanvasToScreen(belowRect.Center()).y;
+    const float canvas = aboveRect.Center().y - belowRect.Center().y;
+    const float pixels = belowY - aboveY;
     if (canvas <= 0.0f || pixels <= 0.0f) {
         return std::nullopt;
     }
     const float scale = pixels / canvas;
-    return engine::Vec2(above->ScreenCenter().y + 0.5f * above->CanvasRect().size.y * scale,
-                        below->ScreenCenter().y - 0.5f * below->CanvasRect().size.y * scale);
+    return engine::Vec2(aboveY + 0.5f * aboveRect.size.y * scale, belowY - 0.5f * belowRect.size.y * scale);
 }

@@ -122,6 +122,36 @@ TEST_P(AudioFrames, EverythingFadesOutWhileTheWindowIsAwayAndBackAfter)
     EXPECT_EQ(m_recording->Plays().back().volume, 1.0f);
 }
 
+TEST_P(AudioFrames, AHiddenScreenIsSilencedAtOnceAndFadesBackIn)
+{
+    const float dt = GetParam();
+    const int music = Audio().Load("Music");
+    const int tap = Audio().Load("Tap");
+    Audio().SetLoop(0, music, 0.5f);
+    Audio().FadeOutNow();
+    EXPECT_EQ(m_recording->LoopAt(0).volume, 0.0f) << "silent before any frame runs";
+    EXPECT_EQ(m_recording->LoopAt(0).sound, "Music");
+    EXPECT_FALSE(Audio().Focused());
+    EXPECT_FALSE(Audio().Play(tap));
+
+    Audio().SetFocused(true);
+    RunSeconds(engine::Audio::FADE_SECONDS / 2.0f, dt);
+    EXPECT_NEAR(m_recording->LoopAt(0).volume, 0.25f, 0.5f * dt + 1e-4f) << "fading in, not back at once";
+    RunSeconds(engine::Audio::FADE_SECONDS / 2.0f + dt, dt);
+    EXPECT_EQ(m_recording->LoopAt(0).volume, 0.5f);
+}
+
+TEST_F(AudioTest, ASoundStillArrivingIsNoFaultAndLoadsOnceThere)
+{
+    Audio().SetSoundsArriving(true);
+    EXPECT_EQ(Audio().Load("NoSuchSound"), engine::Audio::NO_SOUND);
+    EXPECT_FALSE(m_log.Contains("Audio: no sound file"));
+    EXPECT_NE(Audio().Load("Coin"), engine::Audio::NO_SOUND) << "a sound already there loads as ever";
+    Audio().SetSoundsArriving(false);
+    EXPECT_EQ(Audio().Load("NoSuchSound"), engine::Audio::NO_SOUND);
+    EXPECT_TRUE(m_log.Contains("Audio: no sound file for \"NoSuchSound\""));
+}
+
 TEST_F(AudioTest, ANewBackEndGetsEverySoundAndTheLoopsGoOn)
 {
     const int music = Audio().Load("Music");

@@ -9,14 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 /// What a driver of WebSaveSync does, step by step, and what it should see after it.
-enum class Step { Frame, Flush, Done, Fail, Stop, Abandon };
+enum class Step { Frame, Flush, CopyNow, Done, Fail, Stop, Abandon };
 
 struct SyncCase {
     const char* name;
@@ -43,6 +45,7 @@ TEST_P(WebSaveSyncTable, OneCopyAtATimeAndNoneWithoutACommit)
         switch (step) {
         case Step::Frame: sync.AfterFrame(commits); break;
         case Step::Flush: sync.Flush(); break;
+        case Step::CopyNow: sync.CopyNow(); break;
         case Step::Done: sync.Finished(true); break;
         case Step::Fail: sync.Finished(false); break;
         case Step::Stop: sync.Stop(); break;
@@ -85,7 +88,19 @@ INSTANTIATE_TEST_SUITE_P(
                  1, false, false, 0, 0},
         SyncCase{"AnAbandonedSaveDropsTheCopyAskedFor",
                  {{Step::Frame, 1}, {Step::Frame, 2}, {Step::Abandon, 0}, {Step::Done, 0}, {Step::Flush, 0}},
-                 1, false, false, 0, 0}),
+                 1, false, false, 0, 0},
+        SyncCase{"TheLastCopyStartsBesideARunningOneAndTakesThePendingOnesPlace",
+                 {{Step::Frame, 1}, {Step::Frame, 2}, {Step::CopyNow, 0}, {Step::Done, 0}, {Step::Done, 0}},
+                 2, false, false, 0, 0},
+        SyncCase{"ACommitWhileTwoCopiesRunWaitsForBoth",
+                 {{Step::Frame, 1}, {Step::CopyNow, 0}, {Step::Frame, 2}, {Step::Done, 0}, {Step::Frame, 2}},
+                 2, true, true, 0, 0},
+        SyncCase{"ThePendingCopyStartsOnceBothHaveEnded",
+                 {{Step::Frame, 1}, {Step::CopyNow, 0}, {Step::Frame, 2}, {Step::Done, 0}, {Step::Fail, 0}},
+                 3, true, false, 1, 1},
+        SyncCase{"NoLastCopyAfterAStopOrAnAbandon",
+                 {{Step::Frame, 1}, {Step::Stop, 0}, {Step::CopyNow, 0}, {Step::Abandon, 0}, {Step::CopyNow, 0}},
+                 1, true, false, 0, 0}),
     [](const ::testing::TestParamInfo<SyncCase>& sequence) { return std::string(sequence.param.name); });
 
 TEST(WebSaveSyncTest, ACopyThatEndsAtOnceLetsTheNextRequestStartAnother)
@@ -112,10 +127,12 @@ struct FrameWriter : engine::Component {
 };
 
 /// A game on a real save whose lasting copy is made the way the browser makes it: every
-/// file of the save's folder is read when a copy starts, and the copy lands some frames later.
+/// file of the save's folder is read when a copy starts, and the copies land in the order
+/// they started, the oldest some frames after it started.
 class WebSaveCopyTest : public ::testing::TestWithParam<float> {
 protected:
     static constexpr int COPY_FRAMES = 3;
+    using Files = std::vector<std::pair<std::string, std::string>>;
 
     WebSaveCopyTest()
     {
@@ -132,7 +149,7 @@ protected:
     std::filesystem::path Live() const { return std::filesystem::path(m_folder.File("live")); }
     std::filesystem::path Lasting() const { return std::filesystem::path(m_folder.File("lasting")); }
 
-    /// One frame of the page: the game's frame, the copy under way advancing, the sync.
+    /// One frame of the page: the game's frame, the oldest copy advancing, the sync.
     void Frame()
     {
         m_session->Tick(GetParam());
@@ -141,28 +158,43 @@ protected:
         }
         m_sync.AfterFrame(m_store->Commits());
     }
+    /// The oldest copy lands and the page hears of it.
     void Land()
     {
+        WriteOldest();
+        m_framesLeft = COPY_FRAMES;
+        m_sync.Finished(true);
+    }
+    /// The oldest copy lands; a page that went away hears nothing.
+    void WriteOldest()
+    {
+        ASSERT_FALSE(m_copies.empty());
         std::filesystem::remove_all(Lasting());
         std::filesystem::create_directories(Lasting());
-        for (const auto& [name, bytes] : m_reading) {
+        for (const auto& [name, bytes] : m_copies.front()) {
             m_folder.Write("lasting/" + name, bytes);
         }
-        m_sync.Finished(true);
+        m_copies.pop_front();
+    }
+    std::optional<engine::PreferenceValue> LastingFrames()
+    {
+        m_session.reset();
+        auto lasting = engine::SqlitePreferenceStore::Open(Lasting() / "forgeyard.db");
+        EXPECT_NE(lasting.store, nullptr) << lasting.error;
+        return lasting.store ? lasting.store->Get("TestFrames") : std::nullopt;
     }
 
     ProgramTestFolder m_folder;
     engine::LogCapture m_log;
     engine::SqlitePreferenceStore* m_store = nullptr;
     std::unique_ptr<GameSession> m_session;
-    std::vector<std::pair<std::string, std::string>> m_reading;
-    int m_framesLeft = 0;
+    std::deque<Files> m_copies;
+    int m_framesLeft = COPY_FRAMES;
     WebSaveSync m_sync{[this] {
-        m_reading.clear();
+        Files& reading = m_copies.emplace_back();
         for (const auto& entry : std::filesystem::directory_iterator(Live())) {
-            m_reading.emplace_back(entry.path().filename().string(), ProgramTestFolder::Read(entry.path().string()));
+            reading.emplace_back(entry.path().filename().string(), ProgramTestFolder::Read(entry.path().string()));
         }
-        m_framesLeft = COPY_FRAMES;
     }};
 };
 
@@ -177,11 +209,22 @@ TEST_P(WebSaveCopyTest, TheLastCopyHoldsTheLastCommittedFrame)
     while (m_sync.Running()) {
         Land();
     }
-    m_session.reset();
+    EXPECT_EQ(LastingFrames(), engine::PreferenceValue(20));
+}
 
-    auto lasting = engine::SqlitePreferenceStore::Open(Lasting() / "forgeyard.db");
-    ASSERT_NE(lasting.store, nullptr) << lasting.error;
-    EXPECT_EQ(lasting.store->Get("TestFrames"), engine::PreferenceValue(20));
+TEST_P(WebSaveCopyTest, APageClosedDuringACopyStillLandsItsLastFrame)
+{
+    for (int frame = 0; frame < 20; ++frame) {
+        Frame();
+    }
+    ASSERT_TRUE(m_sync.Running());
+    ASSERT_TRUE(m_sync.Pending()) << "the last frame's commit waits for the copy under way";
+    m_sync.CopyNow();
+    // The page is gone: the copies it started land in their order, and nothing starts after.
+    while (!m_copies.empty()) {
+        WriteOldest();
+    }
+    EXPECT_EQ(LastingFrames(), engine::PreferenceValue(20));
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, WebSaveCopyTest, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));

@@ -2,12 +2,13 @@
 // it: the loading text on a slow connection, the main screen, the upgrade window, and the
 // tray holding the tutorial's two swords; then the page's own cards: a 360 px phone at device
 // ratio 3 (the canvas drawn at ratio 2), the same phone held sideways, a second tab, and a
-// failed download.
+// failed download; a save that could not be read, and the note of a browser without IndexedDB.
 // Usage: node shots.mjs BUILD_WEB_DIR OUT_DIR [WIDTHxHEIGHT ...]   (default 540x1170 720x1600)
 import fs from "node:fs";
 import path from "node:path";
 import { PredefinedNetworkConditions } from "puppeteer-core";
 import { launch, phonePage, serve, tap, until, waitForGame } from "./lib.mjs";
+import { INJECTED, openGame } from "./save.mjs";
 
 const BATTLE = "UIRoot2D(Clone)/NormalCanvas/Win_BattleWindow/Root";
 const UPGRADE = "UIRoot2D(Clone)/ModalCanvas/Win_UpgradeWindow/Root/background";
@@ -119,4 +120,26 @@ try {
   }
 } finally {
   await broken.close();
+}
+
+// The save's cards: its first read fails, and a browser without IndexedDB plays on a page-long save.
+const saveServer = await serve(root);
+try {
+  const browser = await launch();
+  try {
+    for (const [name, init] of [["unreadable-save", INJECTED.failFirstRead], ["no-indexeddb", INJECTED.noIndexedDB]]) {
+      const page = await openGame(browser, saveServer.url, init);
+      await pause(1500);
+      const file = path.join(outDir, `${name}-360x800.png`);
+      await page.setViewport({ width: 360, height: 800, isMobile: true, hasTouch: true });
+      await pause(500);
+      await page.screenshot({ path: file });
+      console.log(file);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+} finally {
+  await saveServer.close();
 }

@@ -1,5 +1,7 @@
 // Browser test of the web build, served by scripts/serve-web.sh as a host would serve it:
-// - chromium at a phone's size with touch: the game loads compressed and draws; a new player
+// - chromium at a phone's size with touch: the game loads compressed and draws; its sound
+//   waits for the first touch and runs after it, with the sounds fetched after the first
+//   frame, and is suspended while the page is hidden; a new player
 //   builds the sword floor by touch (the live region announces it) and closes a window with
 //   Escape; the floor is still there after a reload; a second tab is refused and takes the
 //   game over with the first tab's last state; a new build shows its note and the tap
@@ -8,6 +10,8 @@
 //   within its pixel limits at a device ratio of 3; a phone held sideways pauses the game
 //   behind a card, a desktop window does not; pages that cannot load say so with a reload
 //   button and the technical line folded away;
+// - the stored save survives a failed read-in, a browser without IndexedDB and a close during
+//   a copy (save.mjs);
 // - Firefox ESR (headful: it has no WebGL 2 headless) plays with the mouse.
 // Usage: node smoke.mjs BUILD_WEB_DIR [SCREENSHOT.png]   (Firefox needs a display: xvfb-run)
 import fs from "node:fs";
@@ -15,6 +19,7 @@ import os from "node:os";
 import path from "node:path";
 import { decodePng, frames, largestColourShare, launch, launchFirefox, phonePage, preference, saveCopied, serve,
          serveLikeAHost, tap, TestFailure, uiPoint, until, waitForGame } from "./lib.mjs";
+import { saveCases } from "./save.mjs";
 
 const TIME_LIMIT_MS = 600000;
 const LOAD_MS = 90000;
@@ -63,6 +68,80 @@ async function watchTransfer(page) {
   return files;
 }
 
+/** A phone's browser holds a page's sound until the player's first gesture: an audio context
+ * starts suspended, and resume() works only once there was a touchend, a mouse press or a
+ * key (a touchstart is none). The test's own page calls count as gestures to chromium
+ * (puppeteer sends them as such), so the page is given that rule, over trusted events
+ * alone, before its scripts run. */
+function holdSoundUntilGesture(page) {
+  return page.evaluateOnNewDocument(() => {
+    const Real = window.AudioContext;
+    if (!Real) return;
+    let gestured = false;
+    // The events that make a user activation: a touch's pointerdown does not, its pointerup does.
+    const activates = {
+      touchend: () => true, mousedown: () => true, keydown: () => true,
+      pointerdown: (event) => event.pointerType === "mouse", pointerup: (event) => event.pointerType !== "mouse",
+    };
+    for (const [name, counts] of Object.entries(activates)) {
+      window.addEventListener(name, (event) => { gestured = gestured || (event.isTrusted && counts(event)); }, true);
+    }
+    const resume = Real.prototype.resume;
+    Real.prototype.resume = function () { return gestured ? resume.call(this) : Promise.resolve(); };
+    window.AudioContext = class extends Real {
+      constructor(...options) {
+        super(...options);
+        if (!gestured) this.suspend();
+      }
+    };
+  });
+}
+
+/** The state of SDL's audio context on the page ("suspended", "running"), or "none". */
+const soundState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ?
+                                                   Module.SDL2.audioContext.state : "none"));
+
+/** Before the first touch the page's sound is held: browsers allow it only after a gesture. */
+async function soundHeld(page) {
+  const held = await soundState(page);
+  check("the sound waits for the first touch", held === "suspended", `the audio context is ${held}`);
+}
+
+/** The first touch starts the sound, and the sounds fetched after the first frame are there. */
+async function soundStarted(page, pageLog) {
+  const started = await until("the audio context runs after the first touch",
+                              async () => ((await soundState(page)) === "running" ? "running" : null), 5000);
+  const count = await until("the sounds arrive after the first frame", () => page.evaluate(() => {
+    const folder = Module.FS.analyzePath("/assets/audio");
+    return folder.exists ? Module.FS.readdir("/assets/audio").filter((name) => name.endsWith(".wav")).length : 0;
+  }), 10000);
+  const faults = pageLog.filter((line) => /\[(error|warning)\].*(sound|audio)|Forgeyard: (no sounds|the sound)/i.test(line));
+  check("the first touch starts the sound, with every sound there", started === "running" && count >= 12 &&
+        faults.length === 0, `audio context ${started}, ${count} sounds; ${faults.join("; ") || "no sound faults"}`);
+}
+
+/** A hidden page's sound is suspended, and runs again once the page shows. */
+async function soundFollowsVisibility(page) {
+  const setHidden = (hidden) => page.evaluate((value) => {
+    if (value === null) {
+      delete document.hidden;
+      delete document.visibilityState;
+    } else {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (value ? "hidden" : "visible") });
+    }
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  const hidden = await until("a hidden page's sound is suspended",
+                             async () => ((await soundState(page)) === "suspended" ? "suspended" : null), 5000);
+  await setHidden(null);
+  const shown = await until("the sound runs again when the page shows",
+                            async () => ((await soundState(page)) === "running" ? "running" : null), 5000);
+  check("a hidden page's sound is suspended and runs again when it shows", hidden === "suspended" &&
+        shown === "running", `hidden: ${hidden}, shown again: ${shown}`);
+}
+
 /** Taps the visible button of the page's own card (not the canvas). */
 async function tapCardButton(page, selector = "#status button") {
   await page.waitForSelector(selector, { visible: true, timeout: 10000 });
@@ -73,6 +152,7 @@ async function firstVisit(server, browser, log) {
   const { page, log: pageLog } = await phonePage(browser, 540, 1170);
   log.push(pageLog);
   const transfer = await watchTransfer(page);
+  await holdSoundUntilGesture(page);
   await page.goto(server.url, { waitUntil: "load", timeout: LOAD_MS });
   const firstFrameMs = await waitForGame(page, LOAD_MS);
   check("the game draws its first frame", true, `${Math.round(firstFrameMs)} ms after opening the page`);
@@ -92,6 +172,7 @@ async function firstVisit(server, browser, log) {
   check("the screenshot is not blank", share < 0.9,
         `${colours} colours, the most common covers ${(100 * share).toFixed(1)} % of the screen`);
 
+  await soundHeld(page);
   await page.touchscreen.touchStart(270, 700);
   for (let y = 680; y >= 400; y -= 20) {
     await page.touchscreen.touchMove(270, y);
@@ -101,6 +182,8 @@ async function firstVisit(server, browser, log) {
                                              width: window.innerWidth }));
   check("a drag on the canvas neither scrolls nor zooms the page", view.scrollY === 0 && view.scale === 1 &&
         view.width === 540, JSON.stringify(view));
+  await soundStarted(page, pageLog);
+  await soundFollowsVisibility(page);
 
   check("a new save has no sword floor", (await preference(page, "Floor_Sword")) !== "1",
         `Floor_Sword is ${await preference(page, "Floor_Sword")}`);
@@ -311,6 +394,7 @@ try {
   try {
     await slowLoad(fresh.url);
     await screens(fresh.url);
+    await saveCases(fresh.url, check);
     if (process.env.DISPLAY) {
       await firefox(fresh.url);
     } else {

@@ -100,7 +100,8 @@ engine::Routine OrderDelivery::CORecoveryWeaponDelay(FloorType type)
             continue;
         }
         RemoveLeftover(leftover.id);
-        CurrencyMgr::Instance().Add(FactoryMgr::Instance().GetFloorCoin(leftover.level * RefFloorType::LevelsPerWeaponLevel()));
+        const int saleRow = leftover.level * RefFloorType::LevelsPerWeaponLevel();
+        CurrencyMgr::Instance().Add(FactoryMgr::Instance().GetFloorCoin(saleRow));
         co_await engine::Wait(RECOVERY_DELAY);
         // The list may have changed during the wait: walk it again from the front.
         k = 0;

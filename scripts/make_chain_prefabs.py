@@ -3,11 +3,12 @@
 the floor, the ingots, the twenty weapons, the effects and the horse.
 Run from the repository root; it overwrites the files under assets/Prefab."""
 
+import floor_types
 from prefab_parts import COUNTER_SCALE, counter_rotation, floor_line, part, shape, write
 
-TYPES = ["Sword", "Axe", "Shield", "Dagger", "Ring"]
-# One colour per weapon type, far apart on the wheel so a type reads at a glance.
-TYPE_COLOR = {"Sword": "#3C8DFF", "Axe": "#E03A2F", "Shield": "#2FB24C", "Dagger": "#9B4DDB", "Ring": "#19C7C1"}
+TYPES = floor_types.NAMES
+# One colour per weapon type (the description's), far apart on the wheel so a type reads at a glance.
+TYPE_COLOR = {t.name: t.color for t in floor_types.TYPES}
 # Trim by level: plain iron, bronze, silver, gold.
 TRIM = {1: "#6B6B6B", 2: "#C27C3A", 3: "#D9DEE6", 4: "#FFC928"}
 GOLD = "#FFC928"
@@ -115,7 +116,7 @@ def floor():
                                  "states": {"idle": {"kind": "None"},
                                             "FloorShow": {"kind": "Grow", "duration": 0.5, "amount": 0.2}}}]},
                 house,
-                belt("Belt1", 4.6, "#2F3440"), belt("Belt", 4.6, "#3A3F4B"), belt("Belt5", 4.6, "#2B3A4A"),
+                *[belt(b.name, 4.6, b.color) for b in floor_types.BELTS],
                 part("Intake", "box", "#7D8896", (1.2, 0.1, 1.2), (0, 0.15, 3)),
                 {"name": "EarnPos", "position": [-1.5, 1.6, -2.6]},
                 {"name": "SpawnPos", "position": [0, 0.5, 1.5]},

@@ -12,6 +12,7 @@ World layout (y up; the camera looks down the +x+z diagonal from z about -28):
   the mine's rock north of the loop, tunnels at x 15.5, 18, 20.5;
   the ground covers all the camera sees from anywhere inside its pan limits."""
 
+import floor_types
 from prefab_parts import CAMERA_YAW, COUNTER_SCALE, FLOOR_OFFSET, counter_rotation, floor_line, ground_extent, part, rotate_y, shape, write
 
 ROCK = "#6E6259"
@@ -34,7 +35,7 @@ FOUNDATION = "#B3A893"
 FOUNDATION_LINE = "#978B75"
 
 FLOOR_YAW, FLOOR_PARENT = floor_line()
-FLOOR_COUNT = 5
+FLOOR_COUNT = len(floor_types.TYPES)
 # A floor's ingot trigger, in the floor's space (the floor template's trigger volume).
 FLOOR_INTAKE = (0.0, 0.6, 3.0)
 

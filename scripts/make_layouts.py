@@ -18,6 +18,7 @@ Run: python3 scripts/make_layouts.py
 import json
 import os
 
+import floor_types
 import prefab_parts
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
@@ -188,9 +189,8 @@ TRAY_CELL = 91.0                 # one grid cell in the tray container's units
 TRAY_FLOOR_Y = -1276.0           # top of the tray floor (bottom of row 6)
 TRAY_LEFT, TRAY_RIGHT = -361.0, 370.0   # inner faces of the side walls
 WEAPON_SCALE = 0.8502502         # local scale every arriving weapon gets
-WEAPON_SHAPES = [("Sword", 1, 3, (48.79998, 156.9)), ("Axe", 2, 2, (102.5, 103.7)),
-                 ("Shield", 2, 2, (102.8, 101.7)), ("Dagger", 2, 1, (104.96, 48.6)),
-                 ("Ring", 1, 1, (50.4, 49.5))]
+# Per floor type: name, footprint (columns, rows) and where its level images sit.
+WEAPON_SHAPES = [(t.name, t.columns, t.rows, t.image_offset) for t in floor_types.TYPES]
 
 
 def static_body(name, center, size):
@@ -432,7 +432,7 @@ INK = "#3A2A1A"
 TAB_SPRITE = "card"
 LINE_SIZE = (900, 250)
 LINE_GAP = 16
-FLOOR_LINES = ["Sword", "Axe", "Shield", "Dagger", "Ring"]
+FLOOR_LINES = floor_types.NAMES
 # Efficiency lines: name, title, caption of the figure, stars (at most the line's highest level).
 BUILDING_LINES = [("Mine", "MINE", "Tunnels worked", 3), ("Miners", "MINERS", "Dig time", 4),
                   ("Minecar", "MINECARS", "Cart capacity", 4), ("Meltingfurnace", "MELTING FURNACE", "Melt time", 2)]

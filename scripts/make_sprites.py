@@ -11,9 +11,11 @@ import random
 import struct
 import zlib
 
+import floor_types
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Atlas", "UI")
 
-TYPES = ["Sword", "Axe", "Shield", "Dagger", "Ring"]
+TYPES = floor_types.NAMES
 # Metal of each order level 1..5: iron, bronze, steel, gold, amethyst.
 METALS = {
     1: ((0.78, 0.80, 0.83), (0.45, 0.48, 0.52)),
@@ -425,7 +427,7 @@ def draw_ring(c, level, bx, by, bw, bh):
 
 DRAW = {"Sword": draw_sword, "Axe": draw_axe, "Shield": draw_shield, "Dagger": draw_dagger, "Ring": draw_ring}
 # Tray footprints (columns x rows), drawn at 96 pixels a cell.
-FOOTPRINT = {"Sword": (1, 3), "Axe": (2, 2), "Shield": (2, 2), "Dagger": (2, 1), "Ring": (1, 1)}
+FOOTPRINT = {t.name: (t.columns, t.rows) for t in floor_types.TYPES}
 
 
 def level_pips(c, level, w, h, size):

@@ -12,7 +12,10 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
-FLOORS = ["Sword", "Axe", "Shield", "Dagger", "Ring"]
+import floor_types  # noqa: E402
+
+FLOORS = floor_types.NAMES
+ORDINALS = ["second", "third", "fourth", "fifth", "sixth", "seventh", "eighth", "ninth"]
 BUILDINGS = ["mine", "miners", "minecar", "furnace"]
 
 
@@ -33,11 +36,10 @@ def as_time(minute):
 
 def milestones(rows):
     floors = ["floor_" + name for name in FLOORS]
-    return [("second floor built", first_minute(rows, lambda r: r["floor_Axe"] >= 1)),
-            ("a floor at level 20", first_minute(rows, lambda r: max(r[f] for f in floors) >= 20)),
-            ("third floor built", first_minute(rows, lambda r: r["floor_Shield"] >= 1)),
-            ("fourth floor built", first_minute(rows, lambda r: r["floor_Dagger"] >= 1)),
-            ("fifth floor built", first_minute(rows, lambda r: r["floor_Ring"] >= 1))]
+    built = [(ordinal + " floor built", first_minute(rows, lambda r, f=floor: r[f] >= 1))
+             for ordinal, floor in zip(ORDINALS, floors[1:])]
+    level_mark = ("a floor at level 20", first_minute(rows, lambda r: max(r[f] for f in floors) >= 20))
+    return built[:1] + [level_mark] + built[1:]
 
 
 def plot(rows, path):

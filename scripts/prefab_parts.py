@@ -4,6 +4,8 @@ import json
 import math
 import os
 
+import floor_types
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Prefab")
 
 
@@ -36,7 +38,8 @@ CAMERA_YAW = 45.0
 CAMERA_FOV = 50.0
 VIEW_HEIGHT = 25.2
 VIEW_Z = -28.45
-VIEWPOINT_X = [-15.02, -18.9, -23.25, -28.36, -33.5]
+# Each floor's viewpoint, from the floor types' description.
+VIEWPOINT_X = [t.viewpoint_x for t in floor_types.TYPES]
 PAN_X = (-40.0, 4.0)
 PAN_Z = (-40.0, -11.0)
 FLOOR_OFFSET = 5.0

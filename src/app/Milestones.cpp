@@ -22,7 +22,7 @@ void Milestones::Look(const RunStatus& status)
 {
     Mark(secondFloor, status.FloorsBuilt() >= 2, status.gameTime);
     Mark(floorAtLevelMark, status.HighestFloorLevel() >= LEVEL_MARK, status.gameTime);
-    Mark(fifthFloor, status.FloorsBuilt() >= RunStatus::FLOORS, status.gameTime);
+    Mark(fifthFloor, status.AllFloorsBuilt(), status.gameTime);
 }
 
 std::string Milestones::Text() const

@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "refdata/RefFloorType.h"
 #include "services/AdTypes.h"
 #include "services/EventSink.h"
 
@@ -376,6 +377,9 @@ int Program::Play(const ProgramOptions& options, std::ostream& out, std::ostream
     }
     const bool windowed = wantsWindow && window;
     GameSession session({options.assets, std::move(store), options.seed, options.debugKeys});
+    if (!RefFloorType::LoadError().empty()) {
+        return 2; // Logged as it was read, naming the file and the field.
+    }
     session.SetServices(AdBackendFromName(options.ads), std::move(events));
     // Headless runs lay the interface out for the same shape a window would have.
     engine::Engine::Instance().GetScreen().SetSize(options.windowWidth, options.windowHeight);

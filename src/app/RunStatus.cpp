@@ -7,6 +7,7 @@
 #include "core/ToolMgr.h"
 #include "factory/CurrencyMgr.h"
 #include "model/PlayerProgress.h"
+#include "refdata/RefFloorType.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@ namespace {
 /// Digits before the game's short form takes a unit (as its earnings pop-ups show coins).
 constexpr int COIN_UNIT_DIGITS = 3;
 
-std::string FloorName(int floor) { return ToString(static_cast<FloorType>(floor)); }
+std::string FloorName(size_t floor) { return ToString(static_cast<FloorType>(floor)); }
 
 } // namespace
 
@@ -27,8 +28,8 @@ RunStatus RunStatus::Read(double gameTime, const PlayTally& tally)
     status.gameTime = gameTime;
     status.coins = CurrencyMgr::Instance().Coin();
     status.level = PlayerProgress::Instance().Level();
-    for (int floor = 0; floor < FLOORS; ++floor) {
-        status.floors[static_cast<size_t>(floor)] = SaveGlance::Int(SaveKeys::Floor(FloorName(floor)), 0);
+    for (const RefFloorType& type : RefFloorType::All()) {
+        status.floors.push_back(SaveGlance::Int(SaveKeys::Floor(type.name), 0));
     }
     status.ordersCompleted = tally.OrdersCompleted();
     status.weaponsSold = tally.WeaponsSold();
@@ -49,15 +50,20 @@ int RunStatus::FloorsBuilt() const
     return static_cast<int>(std::count_if(floors.begin(), floors.end(), [](int floor) { return floor > 0; }));
 }
 
-int RunStatus::HighestFloorLevel() const { return *std::max_element(floors.begin(), floors.end()); }
+bool RunStatus::AllFloorsBuilt() const { return !floors.empty() && FloorsBuilt() == static_cast<int>(floors.size()); }
+
+int RunStatus::HighestFloorLevel() const
+{
+    return floors.empty() ? 0 : *std::max_element(floors.begin(), floors.end());
+}
 
 std::string RunStatus::CoinsText() const { return ToolMgr::Instance().ACNumToRound(coins, COIN_UNIT_DIGITS); }
 
 std::string RunStatus::FloorsText() const
 {
     std::string text;
-    for (int floor = 0; floor < FLOORS; ++floor) {
-        const int floorLevel = floors[static_cast<size_t>(floor)];
+    for (size_t floor = 0; floor < floors.size(); ++floor) {
+        const int floorLevel = floors[floor];
         if (floorLevel > 0) {
             text += (text.empty() ? "" : ", ") + FloorName(floor) + " " + std::to_string(floorLevel);
         }

@@ -3,19 +3,17 @@
 // each floor's level and the tally's counts. Read() is the one place these reports read the
 // game's progress.
 
-#include <array>
 #include <string>
+#include <vector>
 
 class PlayTally;
 
 struct RunStatus {
-    static constexpr int FLOORS = 5;
-
     double gameTime = 0.0;
     double coins = 0.0;
     int level = 1;
-    /// Levels by floor type (Sword, Axe, Shield, Dagger, Ring); 0 where not built.
-    std::array<int, FLOORS> floors{};
+    /// Levels by floor type, in FloorType order; 0 where not built.
+    std::vector<int> floors;
     long long ordersCompleted = 0;
     long long weaponsSold = 0;
     long long weaponsDelivered = 0;
@@ -26,6 +24,8 @@ struct RunStatus {
     static std::string Clock(double seconds);
 
     int FloorsBuilt() const;
+    /// Every floor type's floor stands.
+    bool AllFloorsBuilt() const;
     int HighestFloorLevel() const;
     /// The coins in the game's short form ("12K").
     std::string CoinsText() const;

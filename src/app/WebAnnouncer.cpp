@@ -7,15 +7,12 @@
 #include "core/Send.h"
 #include "model/OrderBook.h"
 #include "model/PlayerProgress.h"
+#include "refdata/RefFloorType.h"
 
 #include <cctype>
-#include <iterator>
 #include <utility>
 
 namespace {
-
-constexpr FloorType FLOOR_TYPES[] = {FloorType::Sword, FloorType::Axe, FloorType::Shield, FloorType::Dagger,
-                                     FloorType::Ring};
 
 std::string FloorName(FloorType type)
 {
@@ -61,7 +58,7 @@ void WebAnnouncer::OnFloorUnlock(const Payload& objs)
     for (FloorType type : built) {
         if (m_floors.count(type) == 0) {
             m_say("Floor built: " + FloorName(type) + " floor, " + std::to_string(built.size()) + " of " +
-                  std::to_string(std::size(FLOOR_TYPES)) + " floors");
+                  std::to_string(RefFloorType::Count()) + " floors");
         }
     }
     m_floors = built;
@@ -70,9 +67,9 @@ void WebAnnouncer::OnFloorUnlock(const Payload& objs)
 std::set<FloorType> WebAnnouncer::SavedBuiltFloors()
 {
     std::set<FloorType> built;
-    for (FloorType type : FLOOR_TYPES) {
-        if (LocalSave::GetInt(SaveKeys::Floor(ToString(type)), 0) >= 1) {
-            built.insert(type);
+    for (const RefFloorType& type : RefFloorType::All()) {
+        if (LocalSave::GetInt(SaveKeys::Floor(type.name), 0) >= 1) {
+            built.insert(type.floorType);
         }
     }
     return built;

@@ -7,6 +7,7 @@
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/UIRaycast.h"
+#include "refdata/RefFloorType.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,9 +43,19 @@ void CameraMgr::Init()
     targetPos = cam->transform().Position();
 }
 
+std::vector<engine::Vec3> CameraMgr::FloorPos()
+{
+    std::vector<engine::Vec3> floorPos;
+    for (const RefFloorType& type : RefFloorType::All()) {
+        floorPos.emplace_back(type.viewpointX, VIEW_HEIGHT, VIEW_Z);
+    }
+    return floorPos;
+}
+
 void CameraMgr::CamChange(int index)
 {
-    if (index < 0 || index >= FLOOR_VIEW_COUNT) {
+    const std::vector<engine::Vec3> floorPos = FloorPos();
+    if (index < 0 || index >= static_cast<int>(floorPos.size())) {
         engine::Log::Error("CameraMgr.CamChange: no viewpoint for floor " + std::to_string(index));
         return;
     }

@@ -18,7 +18,6 @@
 #include "core/Singleton.h"
 #include "engine/VectorMath.h"
 
-#include <array>
 #include <vector>
 
 namespace engine {
@@ -27,7 +26,9 @@ class Camera;
 
 class CameraMgr : public Singleton<CameraMgr> {
 public:
-    static constexpr int FLOOR_VIEW_COUNT = 5;
+    /// Height and depth of every floor's viewpoint; its x is the floor type's (RefFloorType).
+    static constexpr float VIEW_HEIGHT = 25.2f;
+    static constexpr float VIEW_Z = -28.45f;
 
     /// Takes the scene's main camera; without one the manager stays idle.
     void Init();
@@ -35,7 +36,7 @@ public:
     void Clear() {}
     void ClearMsg() {}
     void OnUpdate();
-    /// Starts a glide to the viewpoint of floor `index` (0-4); other indices are logged.
+    /// Starts a glide to the viewpoint of floor `index`; an index without one is logged.
     void CamChange(int index);
     /// Largest pull-back from the authored viewing distance Frame may use.
     static constexpr float MAX_PULL_BACK = 2.5f;
@@ -53,7 +54,7 @@ public:
 
     const engine::Vec3& TargetPos() const { return targetPos; }
     /// The viewpoint the camera glides to for each floor index.
-    const std::array<engine::Vec3, FLOOR_VIEW_COUNT>& FloorPos() const { return floorPos; }
+    static std::vector<engine::Vec3> FloorPos();
     /// Lowest and highest pan target (x, z).
     engine::Vec2 PanMin() const { return {minX, minZ}; }
     engine::Vec2 PanMax() const { return {maxX, maxZ}; }
@@ -104,11 +105,4 @@ private:
     std::vector<engine::Vec3> factoryOutline;
     ViewPlanes viewPlanes;
     float moveSpeed = 5.0f;
-    std::array<engine::Vec3, FLOOR_VIEW_COUNT> floorPos{{
-        {-15.02f, 25.2f, -28.45f},
-        {-18.9f, 25.2f, -28.45f},
-        {-23.25f, 25.2f, -28.45f},
-        {-28.36f, 25.2f, -28.45f},
-        {-33.5f, 25.2f, -28.45f},
-    }};
 };

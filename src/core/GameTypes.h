@@ -8,18 +8,21 @@
 #include <string_view>
 
 /// Weapon type of a floor and of a weapon. A shipped floor's id equals its type's value.
+/// The types before `empty` are those of refdata/floortypes.json, in its order, with the
+/// names of FLOOR_TYPE_NAMES (RefFloorType refuses a description that differs).
 enum class FloorType : int { Sword = 0, Axe = 1, Shield = 2, Dagger = 3, Ring = 4, empty = 5 };
 
-/// Upgradeable building lines; the first five are the floors.
+/// Upgradeable building lines; the floor lines come first, one per floor type, in its order.
 enum class BuildType : int {
     Sword = 0, Axe = 1, Shield = 2, Dagger = 3, Ring = 4,
     Mine = 5, Miners = 6, Minecar = 7, Meltingfurnace = 8
 };
 
+/// The floor lines come first: every line before the mine is a floor.
+constexpr bool IsFloorLine(BuildType type) { return type < BuildType::Mine; }
+
 enum class GameState : int { None = 0, Loading = 1, Main = 2, Battle = 3, GameOver = 4 };
 
-/// A floor forges weapons of tray level floorLevel / FLOOR_LEVELS_PER_WEAPON_LEVEL.
-inline constexpr int FLOOR_LEVELS_PER_WEAPON_LEVEL = 5;
 /// A floor's highest level.
 inline constexpr int MAX_FLOOR_LEVEL = 20;
 

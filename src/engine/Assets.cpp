@@ -75,9 +75,9 @@ std::optional<std::filesystem::path> Assets::Resolve(std::string_view path, std:
     return m_root / (std::string(path) + std::string(extension));
 }
 
-std::optional<TextAsset> Assets::LoadText(std::string_view path) const
+std::optional<TextAsset> Assets::LoadText(std::string_view path, std::string_view extension) const
 {
-    auto file = Resolve(path, ".txt");
+    auto file = Resolve(path, extension);
     if (!file) {
         return std::nullopt;
     }

@@ -35,7 +35,8 @@ public:
     void SetRoot(std::filesystem::path root);
     const std::filesystem::path& Root() const { return m_root; }
 
-    std::optional<TextAsset> LoadText(std::string_view path) const;
+    /// The text of `path` + `extension`; nothing when the file cannot be read.
+    std::optional<TextAsset> LoadText(std::string_view path, std::string_view extension = ".txt") const;
     /// A template that fails to parse logs its JSON error and yields nothing.
     std::shared_ptr<const Prefab> LoadPrefab(std::string_view path);
     std::shared_ptr<const Sprite> LoadSprite(std::string_view path);

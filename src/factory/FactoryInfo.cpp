@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "factory/CurrencyMgr.h"
+#include "refdata/RefFloorType.h"
 
 #include <fmt/format.h>
 
@@ -21,6 +22,8 @@ void CopyRows(int factoryID, const char* what, const OrderedMap<int, R>& source,
 }
 
 } // namespace
+
+int FactoryInfo::MaxFloorCount() { return RefFloorType::Count(); }
 
 FactoryInfo::FactoryInfo(int factoryID, const std::vector<RefFloor>& floors) : m_factoryID(factoryID)
 {

@@ -16,7 +16,9 @@
 
 class FactoryInfo {
 public:
-    static constexpr int MAX_FLOOR_COUNT = 5;
+    /// Floors per factory: one per floor type of the description; a floor's index is its
+    /// FloorId modulo this.
+    static int MaxFloorCount();
 
     /// Copies the tables and creates one floor per row of `floors`, in row order.
     FactoryInfo(int factoryID, const std::vector<RefFloor>& floors);

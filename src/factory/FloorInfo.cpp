@@ -71,7 +71,11 @@ double FloorInfo::GetGain() const
 
 void FloorInfo::FreshGain() { gain = GetGain(); }
 
-int FloorInfo::GetFloorIndex() const { return m_refFloor.FloorId % FactoryInfo::MAX_FLOOR_COUNT; }
+int FloorInfo::GetFloorIndex() const
+{
+    const int count = FactoryInfo::MaxFloorCount();
+    return count > 0 ? m_refFloor.FloorId % count : m_refFloor.FloorId;
+}
 
 bool FloorInfo::FreshNeedTime()
 {

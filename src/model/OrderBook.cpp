@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "model/OrderValue.h"
 #include "model/OwedPayout.h"
+#include "refdata/RefFloorType.h"
 #include "refdata/RefOrder.h"
 
 #include <algorithm>
@@ -150,7 +151,7 @@ std::vector<int> OrderBook::FilledByFloor(FloorType type, int floorLevel) const
     if (floorLevel == MAX_FLOOR_LEVEL) {
         return filled;
     }
-    const int filledLevel = floorLevel / FLOOR_LEVELS_PER_WEAPON_LEVEL + 1;
+    const int filledLevel = floorLevel / RefFloorType::LevelsPerWeaponLevel() + 1;
     for (const OrderSlot& slot : m_slots) {
         if (slot.needType == type && slot.refOrder != nullptr && slot.refOrder->level == filledLevel) {
             filled.push_back(slot.index);

@@ -173,11 +173,8 @@ void FactoryView::RefreshEff(BuildType type)
     case BuildType::Meltingfurnace:
         m_meltingInfo->Upgrade();
         break;
-    case BuildType::Sword:
-    case BuildType::Axe:
-    case BuildType::Shield:
-    case BuildType::Dagger:
-    case BuildType::Ring:
+    default:
+        // The floor lines: their floor views refresh on OnFloorUpgrade.
         break;
     }
 }

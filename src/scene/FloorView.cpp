@@ -16,6 +16,7 @@
 #include "engine/TextMesh.h"
 #include "engine/WorldLabel.h"
 #include "factory/FloorInfo.h"
+#include "refdata/RefFloorType.h"
 #include "scene/FxEarnProxy.h"
 #include "scene/MoveProxy.h"
 #include "scene/TriggerProxy.h"
@@ -25,13 +26,11 @@
 
 namespace {
 
-const char* BeltName(FloorType type)
+/// The belt child the description names for the type; none for a type not described.
+std::string BeltName(FloorType type)
 {
-    switch (type) {
-    case FloorType::Sword: return "Belt1";
-    case FloorType::Ring: return "Belt5";
-    default: return "Belt";
-    }
+    const RefFloorType* description = RefFloorType::Of(type);
+    return description != nullptr ? description->belt : std::string();
 }
 
 engine::Transform* ChildNode(engine::GameObject* go, std::string_view path)
@@ -46,7 +45,8 @@ FloorView::FloorView(engine::GameObject* itemGO_, FloorType floorType_)
     : itemGO(itemGO_), trans(&itemGO_->GetTransform()), m_floorType(floorType_)
 {
     earnPos = ChildNode(itemGO, "EarnPos");
-    if (engine::GameObject* belt = Util::GetChild(itemGO, BeltName(m_floorType))) {
+    const std::string beltName = BeltName(m_floorType);
+    if (engine::GameObject* belt = beltName.empty() ? nullptr : Util::GetChild(itemGO, beltName)) {
         beltAnim = belt->GetComponent<engine::Animator>();
         belt->SetActive(true);
     }
@@ -93,14 +93,17 @@ void FloorView::FreshNum()
 void FloorView::SetData(FloorInfo* floorInfo_, float offset)
 {
     m_floorInfo = floorInfo_;
-    const int index = m_floorInfo->refFloor().FloorId % 5;
+    const int index = m_floorInfo->GetFloorIndex();
     trans->SetLocalPosition({-static_cast<float>(index) * offset, 0.0f, 0.0f});
     m_state = ItemState::InUse;
     FreshView();
     itemGO->SetActive(true);
 }
 
-int FloorView::WeaponAssetLevel(int floorLevel) { return std::min(floorLevel / 5 + 1, 4); }
+int FloorView::WeaponAssetLevel(int floorLevel)
+{
+    return std::min(floorLevel / RefFloorType::LevelsPerWeaponLevel() + 1, 4);
+}
 
 void FloorView::FreshView()
 {

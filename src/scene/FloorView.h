@@ -68,7 +68,8 @@ public:
     /// Save key of the waiting ingot count: object name + "_" + type name + "_GetNum".
     const std::string& GetNumKey() const { return m_numKey; }
 
-    /// Weapon asset number forged at a floor level: level / 5 + 1, at most 4.
+    /// Weapon asset number forged at a floor level: level / the floor levels per weapon level
+    /// + 1, at most 4.
     static int WeaponAssetLevel(int floorLevel);
 
     const int cost = 1;

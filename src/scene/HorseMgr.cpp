@@ -63,7 +63,7 @@ void HorseMgr::StartCart(engine::GameObject* cart)
     triggerProxy->AddListener([this](engine::GameObject* other) { OnHorseTrigger(other); });
     // One trigger a floor: room for all of them up front, so the cart's first visit of a
     // late floor allocates nothing.
-    triggerList.reserve(static_cast<size_t>(FactoryInfo::MAX_FLOOR_COUNT));
+    triggerList.reserve(static_cast<size_t>(FactoryInfo::MaxFloorCount()));
     box = horse->Find("box");
     if (box != nullptr) {
         for (engine::Transform* child : box->Children()) {

@@ -6,12 +6,12 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
+#include "refdata/RefFloorType.h"
 
 namespace {
 
 constexpr int TOP_FLOOR_LEVEL = 19;
 constexpr int TOP_WEAPON_LEVEL = 3;
-constexpr int LEVELS_PER_WEAPON_LEVEL = 5;
 
 } // namespace
 
@@ -31,7 +31,7 @@ void MoveProxy::MoveInit(MoveDir dir, const engine::Vec3& end, std::function<voi
 
 int MoveProxy::WeaponLevel(int floorLevel)
 {
-    return floorLevel > TOP_FLOOR_LEVEL ? TOP_WEAPON_LEVEL : floorLevel / LEVELS_PER_WEAPON_LEVEL;
+    return floorLevel > TOP_FLOOR_LEVEL ? TOP_WEAPON_LEVEL : floorLevel / RefFloorType::LevelsPerWeaponLevel();
 }
 
 engine::Vec3 MoveProxy::DirVector(MoveDir dir)

@@ -8,6 +8,7 @@
 #include "factory/FactoryMgr.h"
 #include "model/OrderBook.h"
 #include "model/Tray.h"
+#include "refdata/RefFloorType.h"
 #include "scene/FXMgr.h"
 #include "ui/AddOrderProxy.h"
 #include "ui/WeaponTrayView.h"
@@ -99,7 +100,8 @@ engine::Routine OrderDelivery::CORecoveryWeaponDelay(FloorType type)
             continue;
         }
         RemoveLeftover(leftover.id);
-        CurrencyMgr::Instance().Add(FactoryMgr::Instance().GetFloorCoin(leftover.level * FLOOR_LEVELS_PER_WEAPON_LEVEL));
+        const int saleRow = leftover.level * RefFloorType::LevelsPerWeaponLevel();
+        CurrencyMgr::Instance().Add(FactoryMgr::Instance().GetFloorCoin(saleRow));
         co_await engine::Wait(RECOVERY_DELAY);
         // The list may have changed during the wait: walk it again from the front.
         k = 0;

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "factory/FactoryMgr.h"
 #include "model/OrderBook.h"
+#include "refdata/RefFloorType.h"
 #include "refdata/RefOrder.h"
 #include "scene/FactoryViewMgr.h"
 
@@ -39,7 +40,7 @@ bool OrderWindow::IsCandidate(int floorLevel, int orderLevel)
     if (floorLevel == MAX_FLOOR_LEVEL) {
         return orderLevel == MAX_FLOOR_ORDER_LEVEL;
     }
-    const int forged = floorLevel / FLOOR_LEVELS_PER_WEAPON_LEVEL;
+    const int forged = floorLevel / RefFloorType::LevelsPerWeaponLevel();
     const int wanted = orderLevel - 1;
     return forged < wanted && wanted < forged + MERGE_SPAN;
 }

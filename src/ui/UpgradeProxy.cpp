@@ -147,14 +147,14 @@ std::string UpgradeProxy::GetSaveKey(BuildType type) { return SaveKeys::Floor(To
 int UpgradeProxy::GetFloorID(BuildType type)
 {
     const int value = static_cast<int>(type);
-    return value <= static_cast<int>(BuildType::Ring) ? value : -1;
+    return IsFloorLine(type) ? value : -1;
 }
 
 int UpgradeProxy::ReadLevel() const
 {
     // Clamped as the level's owner clamps it at load, so a stored level outside the table
     // shows the level that is really played.
-    return std::clamp(ReadStoredLevel(), m_buildType <= BuildType::Ring ? 0 : 1, std::max(MaxLevel(), 1));
+    return std::clamp(ReadStoredLevel(), IsFloorLine(m_buildType) ? 0 : 1, std::max(MaxLevel(), 1));
 }
 
 int UpgradeProxy::ReadStoredLevel() const

@@ -14,6 +14,7 @@
 #include <glm/geometric.hpp>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,11 +52,12 @@ TEST_F(CameraFramingTest, EveryFloorLiesWhereItsViewpointLooks)
     ASSERT_NE(m_camera, nullptr);
     ASSERT_NE(m_factory, nullptr);
     ASSERT_NE(m_factory->Find("Floor"), nullptr);
-    const auto& viewpoints = CameraMgr::Instance().FloorPos();
+    const std::vector<Vec3> viewpoints = CameraMgr::FloorPos();
+    ASSERT_FALSE(viewpoints.empty());
     for (auto [width, height] : {std::pair{540, 960}, std::pair{540, 1170}}) {
         Eng().GetScreen().SetSize(width, height);
         const Vec2 centre = Eng().GetScreen().Size() * 0.5f;
-        for (int i = 0; i < CameraMgr::FLOOR_VIEW_COUNT; ++i) {
+        for (int i = 0; i < static_cast<int>(viewpoints.size()); ++i) {
             m_camera->transform().SetPosition(viewpoints[static_cast<size_t>(i)]);
             const engine::Ray sight = m_camera->ScreenPointToRay(centre);
             const Vec3 floor = FloorMiddle(i);
@@ -79,7 +81,7 @@ TEST_F(CameraFramingTest, InsideThePanLimitsTheViewIsAllFactoryGround)
     const Vec3 half = plane->Size() * ground->GetTransform().LossyScale() * 0.5f;
     const Vec3 middle = ground->GetTransform().Position();
     const CameraMgr& cameraMgr = CameraMgr::Instance();
-    const float height = cameraMgr.FloorPos()[0].y;
+    const float height = CameraMgr::VIEW_HEIGHT;
     for (auto [width, screenHeight] : {std::pair{540, 960}, std::pair{540, 1170}, std::pair{1280, 720}}) {
         Eng().GetScreen().SetSize(width, screenHeight);
         const Vec2 size = Eng().GetScreen().Size();

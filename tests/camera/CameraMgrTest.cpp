@@ -207,11 +207,12 @@ TEST_F(CameraMgrTest, FloorFocusGlidesToTheViewpointThenEasesToItsHeight)
 
 TEST_F(CameraMgrTest, FloorIndexOutsideTheTableIsLoggedAndIgnored)
 {
-    for (int index : {-1, 5}) {
+    const int past = static_cast<int>(CameraMgr::FloorPos().size());
+    for (int index : {-1, past}) {
         CameraMgr::Instance().CamChange(index);
         EXPECT_FALSE(CameraMgr::Instance().IsChange());
     }
-    EXPECT_TRUE(m_log.Contains("CameraMgr.CamChange: no viewpoint for floor 5"));
+    EXPECT_TRUE(m_log.Contains("CameraMgr.CamChange: no viewpoint for floor " + std::to_string(past)));
     Run(30, DT);
     EXPECT_NEAR(engine::VectorMath::Distance(CameraPos(), START), 0.0f, 1e-4f);
 }

@@ -9,6 +9,7 @@
 #include "refdata/D2TableMgr.h"
 #include "refdata/RefDataMgr.h"
 #include "refdata/RefFloorLevel.h"
+#include "refdata/RefFloorType.h"
 #include "support/GameTest.h"
 
 #include <memory>
@@ -71,10 +72,10 @@ TEST_F(FactoryModel, FirstStartWritesDefaultsAndLocksEveryFloor)
 
     EXPECT_EQ(FactoryMgr::Instance().currentFactoryID(), 1);
     EXPECT_EQ(LocalSave::GetInt("CurrentFactoryID", -1), 1);
-    ASSERT_EQ(Current().FloorDic().Size(), 5u);
-    for (const char* type : {"Sword", "Axe", "Shield", "Dagger", "Ring"}) {
-        EXPECT_TRUE(LocalSave::HasKey(std::string("Floor_") + type)) << type;
-        EXPECT_EQ(LocalSave::GetInt(std::string("Floor_") + type, -1), 0) << type;
+    ASSERT_EQ(static_cast<int>(Current().FloorDic().Size()), RefFloorType::Count());
+    for (const RefFloorType& type : RefFloorType::All()) {
+        EXPECT_TRUE(LocalSave::HasKey("Floor_" + type.name)) << type.name;
+        EXPECT_EQ(LocalSave::GetInt("Floor_" + type.name, -1), 0) << type.name;
     }
     for (const auto& [id, floor] : Current().FloorDic()) {
         EXPECT_EQ(floor->level(), 0);
@@ -252,7 +253,8 @@ TEST_F(FactoryModel, TwoFactoriesAnswerOnlyForTheCurrentOne)
     EXPECT_EQ(FactoryMgr::Instance().GetFloorLevelFromID(5), 2);
     Upgrade(5);
     EXPECT_EQ(FactoryMgr::Instance().GetFloorLevelFromID(5), 3);
-    EXPECT_EQ(FactoryMgr::Instance().GetFactoryInfoFromID(2)->GetFloorInfoFromID(5)->GetFloorIndex(), 0);
+    EXPECT_EQ(FactoryMgr::Instance().GetFactoryInfoFromID(2)->GetFloorInfoFromID(5)->GetFloorIndex(),
+              5 % FactoryInfo::MaxFloorCount());
     EXPECT_EQ(FactoryMgr::Instance().GetFactoryInfoFromID(3), nullptr);
 }
 

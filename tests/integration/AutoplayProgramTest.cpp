@@ -1,4 +1,5 @@
 #include "ProgramTestFolder.h"
+#include "core/GameTypes.h"
 #include "engine/Log.h"
 #include "support/ProgramRun.h"
 
@@ -92,12 +93,17 @@ TEST_P(AutoplayProgram, ASimulationWritesTheSameTimelineForTheSameSeedAndFrameTi
     std::istringstream rows(timelines[0]);
     std::string header;
     std::getline(rows, header);
-    EXPECT_EQ(header, "minute,coins,level,floor_Sword,floor_Axe,floor_Shield,floor_Dagger,floor_Ring,mine,miners,"
-                      "minecar,furnace,orders_completed,weapons_sold,weapons_delivered");
+    std::string floors;
+    for (size_t type = 0; type + 1 < FLOOR_TYPE_NAMES.size(); ++type) {
+        floors += ",floor_" + std::string(FLOOR_TYPE_NAMES[type]);
+    }
+    EXPECT_EQ(header, "minute,coins,level" + floors + ",mine,miners,minecar,furnace,orders_completed,weapons_sold,"
+                      "weapons_delivered");
+    const auto columns = static_cast<long>(FLOOR_TYPE_NAMES.size()) - 1 + 10;
     std::vector<std::string> minutes;
     for (std::string row; std::getline(rows, row);) {
         minutes.push_back(row.substr(0, row.find(',')));
-        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 14) << row;
+        EXPECT_EQ(std::count(row.begin(), row.end(), ','), columns - 1) << row;
     }
     EXPECT_EQ(minutes, (std::vector<std::string>{"1", "2", "3"}));
     // By the third minute the sword floor forges and the tutorial order is delivered.
@@ -106,10 +112,10 @@ TEST_P(AutoplayProgram, ASimulationWritesTheSameTimelineForTheSameSeedAndFrameTi
     for (std::string field; std::getline(last, field, ',');) {
         fields.push_back(field);
     }
-    ASSERT_EQ(fields.size(), 15U);
+    ASSERT_EQ(static_cast<long>(fields.size()), columns);
     EXPECT_GE(std::stoi(fields[3]), 1);
-    EXPECT_GE(std::stoi(fields[12]), 1);
-    EXPECT_GE(std::stoi(fields[14]), 1);
+    EXPECT_GE(std::stoi(fields[static_cast<size_t>(columns) - 3]), 1) << "orders completed";
+    EXPECT_GE(std::stoi(fields.back()), 1) << "weapons delivered";
 }
 
 TEST(AutoplayProgramOptions, ASimulationNeedsItsHoursAndTimeline)

@@ -179,7 +179,8 @@ TEST_P(FactoryInView, TheGlideToANewFloorKeepsTheFactoryAndTheViewingDistance)
     StartGame(1);
     DragFar(Vec2(4.0f * static_cast<float>(Eng().GetScreen().Width()), 0.0f));
     const float restingHeight = CameraMgr::Instance().TargetPos().y;
-    for (int floor = 1; floor < CameraMgr::FLOOR_VIEW_COUNT; ++floor) {
+    const int floors = static_cast<int>(CameraMgr::FloorPos().size());
+    for (int floor = 1; floor < floors; ++floor) {
         CameraMgr::Instance().CamChange(floor);
         for (float t = 0.0f; t < 4.0f && CameraMgr::Instance().IsChange(); t += Dt()) {
             Eng().Tick(Dt());

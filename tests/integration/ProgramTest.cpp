@@ -1,10 +1,14 @@
 #include "ProgramTestFolder.h"
+#include "core/GameTypes.h"
 #include "engine/Log.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -96,8 +100,16 @@ TEST_F(ProgramTest, FirstStartWritesEveryOwnersDefaultAndLogsTheStartUpInOrder)
     const std::regex lastRun("LastRunTime\tstring\t[0-9]+\n");
     EXPECT_TRUE(std::regex_search(listed.out, lastRun)) << listed.out;
     listed.out = std::regex_replace(listed.out, lastRun, "");
-    EXPECT_EQ(listed.out, "CurrentFactoryID\tint\t1\nEXP\tfloat\t0\nFloor_Axe\tint\t0\nFloor_Dagger\tint\t0\n"
-                          "Floor_Ring\tint\t0\nFloor_Shield\tint\t0\nFloor_Sword\tint\t0\nIsOnTeach\tint\t1\n"
+    // Every floor type's level key, in the list's key order.
+    std::set<std::string> floorKeys;
+    for (size_t type = 0; type + 1 < FLOOR_TYPE_NAMES.size(); ++type) {
+        floorKeys.insert("Floor_" + std::string(FLOOR_TYPE_NAMES[type]) + "\tint\t0\n");
+    }
+    std::string floors;
+    for (const std::string& line : floorKeys) {
+        floors += line;
+    }
+    EXPECT_EQ(listed.out, "CurrentFactoryID\tint\t1\nEXP\tfloat\t0\n" + floors + "IsOnTeach\tint\t1\n"
                           "Level\tint\t1\nMeltingLevel\tint\t1\nMeltingNum\tint\t0\nMine\tint\t1\nMinecar\tint\t1\n"
                           "OrderId_0GetNum\tint\t0\nOrderId_1GetNum\tint\t0\nOrderId_2GetNum\tint\t0\n"
                           "OrderId_3GetNum\tint\t0\nOrderId_4GetNum\tint\t0\n");
@@ -279,4 +291,15 @@ TEST_F(ProgramTest, AnEventsOrLogFileThatCannotBeWrittenIsSaidOnceAndEndsTheRunW
         EXPECT_EQ(result.err.find(c.said), 0u) << result.err;
         EXPECT_EQ(result.err.find(c.said, 1), std::string::npos) << "said once: " << result.err;
     }
+}
+
+TEST_F(ProgramTest, AFloorTypesDescriptionWithAFaultStopsTheGameBeforeItStarts)
+{
+    std::filesystem::create_directories(m_folder.File("assets/refdata"));
+    const std::string description = m_folder.Write("assets/refdata/floortypes.json", "{\"levelsPerWeaponLevel\": 0}");
+    Result result = Run({"--headless", "--frames", "1", "--memory-save", "--assets", m_folder.File("assets")});
+    EXPECT_EQ(result.code, 2);
+    EXPECT_TRUE(m_log.Contains("Floor types not read: " + description +
+                               ": levelsPerWeaponLevel: expected a whole number of at least 1"));
+    EXPECT_EQ(FramesRun(), -1) << "no frame may run";
 }

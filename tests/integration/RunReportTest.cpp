@@ -14,17 +14,19 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
 /// The coins stay below the short form's first unit, so no units table is needed.
-RunStatus Status(double gameTime, std::array<int, RunStatus::FLOORS> floors)
+RunStatus Status(double gameTime, std::vector<int> floors)
 {
     RunStatus status;
     status.gameTime = gameTime;
     status.coins = 512.4;
     status.level = 9;
-    status.floors = floors;
+    status.floors = std::move(floors);
     status.ordersCompleted = 40;
     status.weaponsSold = 3;
     status.weaponsDelivered = 210;

@@ -1,5 +1,7 @@
 #include "app/SoakChecker.h"
 
+#include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "model/TrayGrid.h"
@@ -20,10 +22,12 @@ namespace {
 using Rule = SoakChecker::Rule;
 
 /// A small game as the checker sees it: a tray with a sword and an axe, a save, coins, a
-/// built floor that sells a weapon at every look, counts well inside their limits.
+/// built floor that sells a weapon at every look, counts well inside their limits. The
+/// footprints are the shipped floor types' description.
 struct SoakFixture {
     SoakFixture()
     {
+        engine::Engine::Instance().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
         grid.SpawnPosDicInit();
         Add(sword, 0);
         Add(axe, 3);

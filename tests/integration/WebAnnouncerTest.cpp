@@ -5,6 +5,7 @@
 #include "model/OrderBook.h"
 #include "model/OrderValue.h"
 #include "model/PlayerProgress.h"
+#include "refdata/RefFloorType.h"
 #include "refdata/RefOrder.h"
 #include "support/GameTest.h"
 
@@ -55,7 +56,8 @@ TEST_F(WebAnnouncerTest, ABuiltFloorIsAnnouncedWithTheCountOfFloors)
     Send::SendMsg(SendType::OnFloorUnlock);
     LocalSave::SetInt("Floor_Axe", 2);
     Send::SendMsg(SendType::OnFloorUnlock);
-    EXPECT_EQ(m_lines, std::vector<std::string>{"Floor built: axe floor, 2 of 5 floors"});
+    EXPECT_EQ(m_lines, std::vector<std::string>{"Floor built: axe floor, 2 of " +
+                                                std::to_string(RefFloorType::Count()) + " floors"});
 }
 
 TEST_F(WebAnnouncerTest, AGoneAnnouncerHearsNothing)

@@ -1,5 +1,8 @@
 #include "model/TrayGrid.h"
 
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,10 +10,15 @@
 
 namespace {
 
-/// A grid with weapons made on demand, each with an id of its own.
+/// A grid with weapons made on demand, each with an id of its own; the footprints are the
+/// shipped floor types' description.
 class TrayGridTest : public ::testing::Test {
 protected:
-    TrayGridTest() { grid.SpawnPosDicInit(); }
+    TrayGridTest()
+    {
+        engine::Engine::Instance().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
+        grid.SpawnPosDicInit();
+    }
 
     WeaponInfo Make(FloorType type) { return WeaponInfo(++m_lastID, type, 0); }
     int Drop(FloorType type, int column)

@@ -6,6 +6,7 @@
 #include "refdata/RefFloor.h"
 #include "refdata/RefFloorInfo.h"
 #include "refdata/RefFloorLevel.h"
+#include "refdata/RefFloorType.h"
 #include "refdata/RefMelt.h"
 #include "refdata/RefMiner.h"
 #include "refdata/RefOrder.h"
@@ -40,9 +41,16 @@ protected:
     }
 };
 
-const BuildType WINDOW_ORDER[] = {BuildType::Sword,  BuildType::Axe,    BuildType::Shield,
-                                  BuildType::Dagger, BuildType::Ring,   BuildType::Mine,
-                                  BuildType::Miners, BuildType::Minecar, BuildType::Meltingfurnace};
+/// The upgrade window's lines: every floor type's, in their order, then the buildings.
+std::vector<BuildType> WindowOrder()
+{
+    std::vector<BuildType> order;
+    for (const RefFloorType& type : RefFloorType::All()) {
+        order.push_back(static_cast<BuildType>(type.floorType));
+    }
+    order.insert(order.end(), {BuildType::Mine, BuildType::Miners, BuildType::Minecar, BuildType::Meltingfurnace});
+    return order;
+}
 
 } // namespace
 
@@ -67,13 +75,14 @@ TEST_F(ShippedTables, LoadInTheFixedOrderWithoutErrors)
 
 TEST_F(ShippedTables, BuildRowsFollowTheUpgradeWindowLines)
 {
-    ASSERT_EQ(RefBuild::cacheMap.Size(), std::size(WINDOW_ORDER));
+    const std::vector<BuildType> windowOrder = WindowOrder();
+    ASSERT_EQ(RefBuild::cacheMap.Size(), windowOrder.size());
     size_t position = 0;
     for (const auto& [id, row] : RefBuild::cacheMap) {
-        EXPECT_EQ(row.buildType, WINDOW_ORDER[position]) << "line " << position;
+        EXPECT_EQ(row.buildType, windowOrder[position]) << "line " << position;
         ++position;
     }
-    for (int floor = 0; floor < 5; ++floor) {
+    for (int floor = 0; floor < RefFloorType::Count(); ++floor) {
         EXPECT_EQ(MaxLevel(static_cast<BuildType>(floor)), 20);
     }
     EXPECT_EQ(MaxLevel(BuildType::Mine), 3) << "one level per tunnel";
@@ -129,19 +138,20 @@ TEST_F(ShippedTables, EveryFloorLinePricesEachStepFromZeroToTwenty)
     for (const auto& [id, row] : RefFloorInfo::cacheMap) {
         lines[row.buildType].push_back(&row);
     }
-    for (int floor = 0; floor < 5; ++floor) {
+    const int floors = RefFloorType::Count();
+    for (int floor = 0; floor < floors; ++floor) {
         const std::vector<const RefFloorInfo*>& line = lines[static_cast<BuildType>(floor)];
         ASSERT_EQ(line.size(), 21u) << ToString(static_cast<BuildType>(floor));
         for (int k = 1; k < 19; ++k) {
             EXPECT_GT(line[k + 1]->NeedCoin, line[k]->NeedCoin) << "step " << k + 1;
         }
     }
-    EXPECT_EQ(lines.size(), 5u) << "only the floor lines are priced here";
+    EXPECT_EQ(static_cast<int>(lines.size()), floors) << "only the floor lines are priced here";
 }
 
-TEST_F(ShippedTables, FloorsAreTheFiveWeaponTypesOfFactoryOne)
+TEST_F(ShippedTables, FloorsAreTheWeaponTypesOfFactoryOne)
 {
-    ASSERT_EQ(RefFloor::cacheMap.Size(), 5u);
+    ASSERT_EQ(static_cast<int>(RefFloor::cacheMap.Size()), RefFloorType::Count());
     int expectedId = 0;
     for (const auto& [id, row] : RefFloor::cacheMap) {
         EXPECT_EQ(id, expectedId);
@@ -176,7 +186,7 @@ TEST_F(ShippedTables, OrdersAreGroupedByFloorAndPayMoreThanSelling)
         EXPECT_GE(perPiece, 2.5 * saleValue) << "order " << id;
         EXPECT_GT(order.GetEXP, 0);
     }
-    for (int type = 0; type < 5; ++type) {
+    for (int type = 0; type < RefFloorType::Count(); ++type) {
         for (int level = 2; level <= 5; ++level) {
             EXPECT_EQ(typeLevels.count({type, level}), 1u) << "type " << type << " level " << level;
         }

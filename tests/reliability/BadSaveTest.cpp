@@ -5,6 +5,7 @@
 
 #include "RawSave.h"
 #include "app/GameSession.h"
+#include "core/GameTypes.h"
 #include "core/SaveKeys.h"
 #include "engine/Log.h"
 #include "engine/SqlitePreferenceStore.h"
@@ -26,12 +27,21 @@ namespace {
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int GAME_MINUTE = 3600;
 
-const char* const SAVED_KEYS[] = {
-    "Coin",        "CurrentFactoryID", "IsOnTeach",    "Mine",         "MinerLevel",  "Minecar",
-    "MeltingLevel", "MeltingNum",      "Level",        "EXP",          "GetMost",     "Floor_Sword",
-    "Floor_Axe",   "Floor_Shield",     "Floor_Dagger", "Floor_Ring",   "OrderId_0",   "OrderId_4",
-    "OrderId_0GetNum", "Floor(Clone)_Sword_GetNum", "LastRunTime",
-};
+/// Every key a game writes: these, and one level key per floor type.
+const std::vector<std::string>& SavedKeys()
+{
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> all = {"Coin",       "CurrentFactoryID", "IsOnTeach", "Mine",
+                                        "MinerLevel", "Minecar",          "MeltingLevel", "MeltingNum",
+                                        "Level",      "EXP",              "GetMost",   "OrderId_0",
+                                        "OrderId_4",  "OrderId_0GetNum",  "Floor(Clone)_Sword_GetNum", "LastRunTime"};
+        for (size_t type = 0; type + 1 < FLOOR_TYPE_NAMES.size(); ++type) {
+            all.push_back(SaveKeys::Floor(FLOOR_TYPE_NAMES[type]));
+        }
+        return all;
+    }();
+    return keys;
+}
 
 struct BadValue {
     const char* name;
@@ -115,9 +125,9 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.key << " = \"" << c.b
 std::vector<Case> AllCases()
 {
     std::vector<Case> cases;
-    for (const char* key : SAVED_KEYS) {
+    for (const std::string& key : SavedKeys()) {
         for (const BadValue& bad : BAD_VALUES) {
-            cases.push_back({key, bad});
+            cases.push_back({key.c_str(), bad});
         }
     }
     return cases;
@@ -174,7 +184,7 @@ TEST(BadSaveKeys, TableCoversEveryKeyTheGameWrites)
     fuzz::RawSave save("badsave-keys");
     ASSERT_TRUE(save.Write({{"Floor_Sword", "int", "5"}, {"Floor_Axe", "int", "1"}}));
     ASSERT_TRUE(Play(save.Path(), 2 * GAME_MINUTE));
-    const std::set<std::string> known(std::begin(SAVED_KEYS), std::end(SAVED_KEYS));
+    const std::set<std::string> known(SavedKeys().begin(), SavedKeys().end());
     engine::SqlitePreferenceStore::OpenResult after = engine::SqlitePreferenceStore::Open(save.Path());
     ASSERT_NE(after.store, nullptr);
     for (const engine::PreferenceEntry& entry : after.store->List()) {

@@ -137,7 +137,9 @@ TEST_P(MoverRise, AWantedWeaponRisesAndIsHandedOverOrSoldAtTheTopWhenItsOrderWen
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, MoverRise, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));
 
-TEST(MoverLevels, WeaponLevelFromFloorLevel)
+class MoverLevels : public GameTest {};
+
+TEST_F(MoverLevels, WeaponLevelFromFloorLevel)
 {
     const std::pair<int, int> cases[] = {{1, 0}, {4, 0}, {5, 1}, {12, 2}, {19, 3}, {20, 3}, {40, 3}};
     for (const auto& [floorLevel, weaponLevel] : cases) {

@@ -41,8 +41,11 @@
 
 namespace {
 
-/// Line positions in the window (building table order).
-enum Line { Sword, Axe, Shield, Dagger, Ring, Mine, Miners, Minecar, Meltingfurnace };
+/// Line positions in the window: the building table's order, which is BuildType's.
+enum Line {
+    Sword, Axe, Shield, Dagger, Ring,
+    Mine = static_cast<int>(BuildType::Mine), Miners, Minecar, Meltingfurnace
+};
 
 struct MessageProbe {
     std::vector<std::pair<SendType, Payload>> heard;
@@ -103,10 +106,9 @@ protected:
     {
         const char* scroll = line < Mine ? "Root/background/BuildScroll View/imgBuilding/Content/"
                                          : "Root/background/EffScroll View/imgEfficiency/Content/";
-        static const char* const NAMES[] = {"Sword", "Axe",   "Shield",  "Dagger",        "Ring",
-                                            "Mine",  "Miners", "Minecar", "Meltingfurnace"};
-        engine::GameObject* object = UpgradeWindow::Instance()->gameObject().Find(std::string(scroll) + NAMES[line]);
-        EXPECT_NE(object, nullptr) << NAMES[line];
+        const std::string name = ToString(static_cast<BuildType>(line));
+        engine::GameObject* object = UpgradeWindow::Instance()->gameObject().Find(scroll + name);
+        EXPECT_NE(object, nullptr) << name;
         return *object;
     }
     static engine::GameObject& Part(Line line, const std::string& path) { return *LineObject(line).Find(path); }
@@ -169,7 +171,7 @@ TEST_F(UpgradeWindowTest, UpgradeButtonOpensTheBuildingTabAndHandsTheInputOver)
     EXPECT_TRUE(m_log.Contains("inter"));
     EXPECT_TRUE(window.BuildingShown());
     EXPECT_FALSE(window.EfficiencyShown());
-    EXPECT_EQ(window.LineCount(), 9);
+    EXPECT_EQ(window.LineCount(), static_cast<int>(BUILD_TYPE_NAMES.size()));
 
     const ToolMgr& tools = ToolMgr::Instance();
     const auto colour = [&](const char* path) {

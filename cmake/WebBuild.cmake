@@ -81,6 +81,9 @@ function(forgeyard_web_program target)
     # The game draws with WebGL 2's core alone: enabling every extension the browser offers
     # when the context is made only lengthens the start-up.
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+    # The small allocator: the game allocates little once it runs, and the first download
+    # counts every kilobyte.
+    -sMALLOC=emmalloc
     # Debian's emscripten 3.1.6 calls its HTML minifier with a malformed command line.
     -sMINIFY_HTML=0
     --preload-file "${packed}@${FORGEYARD_ASSET_DIR}"

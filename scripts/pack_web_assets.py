@@ -7,6 +7,8 @@
 - Fonts are cut down to the characters the game can draw (Latin, punctuation, arrows and
   every other character the assets or the sources hold); a font the sources never name is
   left out.
+- JSON files are written without their indentation and spaces (the same values, keys in
+  the same order).
 - Documentation (*.md) is left out. The sounds (*.wav) go into SOUNDS_FILE instead, a tar
   archive of their paths under the assets folder, which the page fetches after its first
   frame so that the first download stays small. Everything else is copied as it is.
@@ -15,6 +17,7 @@ Usage: pack_web_assets.py ASSETS_DIR SOURCES_DIR OUT_DIR SOUNDS_FILE
 Needs Debian's python3-numpy and python3-fonttools (scripts/setup.sh installs them).
 """
 
+import json
 import os
 import shutil
 import struct
@@ -231,6 +234,13 @@ def font_used(relative, sources):
 
 # --- sounds ----------------------------------------------------------------------------------
 
+def pack_json(source, target):
+    with open(source, encoding="utf-8") as readable:
+        document = json.load(readable)
+    with open(target, "w", encoding="utf-8") as writable:
+        json.dump(document, writable, ensure_ascii=False, separators=(",", ":"))
+
+
 def pack_sounds(assets, target):
     """The sounds as a plain tar (their ADPCM data barely compresses; the server's brotli or
     gzip takes what there is), with fixed owners and times so that a build is repeatable."""
@@ -272,6 +282,8 @@ def main():
                 pack_png(source, target)
             elif name.endswith(".ttf"):
                 pack_font(source, target, wanted)
+            elif name.endswith(".json"):
+                pack_json(source, target)
             else:
                 shutil.copyfile(source, target)
             before += os.path.getsize(source)

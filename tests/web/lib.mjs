@@ -217,16 +217,22 @@ export async function uiPoint(page, scenePath) {
   }, scenePath);
 }
 
-/** A real touch on the canvas at the object's centre (once it stands still, as after an
- * opening window's tween): touchstart, then touchend. */
-export async function tap(page, scenePath, timeoutMs = 10000) {
+/** The object's centre once it stands still (as after an opening window's tween): two looks
+ * 150 ms apart agree. */
+export function stillPoint(page, scenePath, timeoutMs = 10000) {
   let previous = null;
-  const point = await until(`"${scenePath}" stands on the screen`, async () => {
+  return until(`"${scenePath}" stands on the screen`, async () => {
     const now = await uiPoint(page, scenePath);
     const still = now && previous && Math.abs(now.x - previous.x) < 0.5 && Math.abs(now.y - previous.y) < 0.5;
     previous = now;
     return still ? now : null;
   }, timeoutMs, 150);
+}
+
+/** A real touch on the canvas at the object's centre once it stands still: touchstart, then
+ * touchend. */
+export async function tap(page, scenePath, timeoutMs = 10000) {
+  const point = await stillPoint(page, scenePath, timeoutMs);
   await page.touchscreen.tap(point.x, point.y);
   return point;
 }

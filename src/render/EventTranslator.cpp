@@ -86,6 +86,11 @@ void EventTranslator::ApplyFocus(unsigned char windowEvent)
     eng.GetScreen().SetFocused(m_inputFocus && m_shown);
 }
 
+bool EventTranslator::IsGesture(const SDL_Event& event)
+{
+    return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN || event.type == SDL_KEYDOWN;
+}
+
 bool EventTranslator::IsInput(const SDL_Event& event)
 {
     switch (event.type) {

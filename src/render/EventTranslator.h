@@ -20,6 +20,9 @@ public:
     bool Apply(const SDL_Event& event);
     /// Whether the event is the player's: a mouse button, motion or wheel, a finger, a key.
     static bool IsInput(const SDL_Event& event);
+    /// Whether the event is one a browser counts as the player's gesture: a press of a mouse
+    /// button, a finger or a key.
+    static bool IsGesture(const SDL_Event& event);
     /// Drawing-surface pixels per window point (1 on the desktop).
     void SetPixelScale(float scale) { m_pixelScale = scale; }
 

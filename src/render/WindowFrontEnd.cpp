@@ -66,7 +66,10 @@ bool WindowFrontEnd::Open(const FrontEndOptions& options)
         return false;
     }
     m_pacer.SetFrameRate(options.fps);
+    PrepareWebSound(true);
+#ifndef __EMSCRIPTEN__
     OpenAudio();
+#endif
     m_frameRate = options.fps;
     m_saver.SetCap(options.fps);
     return true;
@@ -79,7 +82,6 @@ void WindowFrontEnd::OpenAudio()
         engine::Engine::Instance().GetAudio().SetBackend(std::move(mixer));
         m_audio = true;
     }
-    PrepareWebSound(true);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -267,6 +269,14 @@ bool WindowFrontEnd::PumpEvents()
         if (EventTranslator::IsInput(event)) {
             m_saver.NoteInput(FramePacer::Clock::now());
         }
+#ifdef __EMSCRIPTEN__
+        // A browser's sound device opens at the player's first touch, click or key: opened
+        // at start it is one long task before the first frame, and held silent until then.
+        if (!m_soundTried && EventTranslator::IsGesture(event)) {
+            m_soundTried = true;
+            OpenAudio();
+        }
+#endif
         open = m_events.Apply(event) && open;
     }
     return open;

@@ -13,7 +13,8 @@
 // a CSS pixel (at more, edges are smooth without it). The page resumes the sound on the
 // player's first gesture and fetches the sound files after the first frame.
 //
-// Life cycle: Open() initialises SDL, SDL_ttf, GL and the sound; per frame PumpEvents(),
+// Life cycle: Open() initialises SDL, SDL_ttf, GL and the sound (in the browser the sound at the
+// player's first gesture); per frame PumpEvents(),
 // Draw(), WaitForNextFrame(); Close() (also from the destructor) gives the engine its
 // silent sound back and frees GL, the window and SDL.
 
@@ -78,6 +79,8 @@ private:
     bool m_drawn = false;
     /// The engine plays through this window's mixer.
     bool m_audio = false;
+    /// In the browser: the sound device was asked for (at the first gesture).
+    bool m_soundTried = false;
     int m_vsync = -1;
     MultisampleTarget m_multisample;
     /// 1 sleep allowed, 0 kept awake, -1 not applied yet.

@@ -101,10 +101,11 @@ function holdSoundUntilGesture(page) {
 const soundState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ?
                                                    Module.SDL2.audioContext.state : "none"));
 
-/** Before the first touch the page's sound is held: browsers allow it only after a gesture. */
+/** Before the first touch the page's sound is held (no audio context yet, or a suspended one):
+ * browsers allow it only after a gesture. */
 async function soundHeld(page) {
   const held = await soundState(page);
-  check("the sound waits for the first touch", held === "suspended", `the audio context is ${held}`);
+  check("the sound waits for the first touch", held === "none" || held === "suspended", `the audio context is ${held}`);
 }
 
 /** The first touch starts the sound, and the sounds fetched after the first frame are there. */

@@ -612,14 +612,20 @@ std::optional<PreferenceEntry> SqlitePreferenceStore::Find(std::string_view key)
     if (m_unsavedDeleteAll) {
         return std::nullopt;
     }
+    if (auto read = m_read.find(key); read != m_read.end()) {
+        return read->second;
+    }
     Rows rows = Lookup(key);
+    std::optional<PreferenceEntry> found;
+    if (!rows.entries.empty()) {
+        found = std::move(rows.entries.front());
+    }
     if (!rows.error.empty()) {
         Log::Error(rows.error);
+    } else if (m_lock != nullptr) {
+        m_read.insert_or_assign(std::string(key), found);
     }
-    if (rows.entries.empty()) {
-        return std::nullopt;
-    }
-    return std::move(rows.entries.front());
+    return found;
 }
 
 bool SqlitePreferenceStore::Has(std::string_view key) const { return Find(key).has_value(); }
@@ -672,6 +678,7 @@ void SqlitePreferenceStore::Delete(std::string_view key)
 void SqlitePreferenceStore::DeleteAll()
 {
     m_unsaved.clear();
+    m_read.clear();
     m_unsavedDeleteAll = true;
     Changed({});
 }
@@ -836,6 +843,9 @@ int SqlitePreferenceStore::Write(sqlite3_stmt* statement, std::string_view what,
 
 void SqlitePreferenceStore::KeepUnsaved(std::string_view key, std::optional<PreferenceValue> value)
 {
+    if (auto read = m_read.find(key); read != m_read.end()) {
+        m_read.erase(read);
+    }
     m_unsaved.insert_or_assign(std::string(key), std::move(value));
 }
 

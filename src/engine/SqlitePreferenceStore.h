@@ -135,6 +135,10 @@ private:
     sqlite3_stmt* m_rollback = nullptr;
     Unsaved m_unsaved;
     bool m_unsavedDeleteAll = false;
+    /// What Find read from the file, absent keys included, while this store holds the file's
+    /// lock (nobody else writes it then); a key leaves it when it is changed, and all leave
+    /// at DeleteAll. The game reads some keys every frame: a query each costs file locks.
+    mutable std::map<std::string, std::optional<PreferenceEntry>, std::less<>> m_read;
     /// Writes are failing: logged once until they work again.
     bool m_failing = false;
     /// Changes wait for EndFrame() instead of being written at once.

@@ -235,12 +235,42 @@ TEST_F(SqlitePreferenceStoreTest, OneWriterHoldsTheSaveWhileReadersStillRead)
 
     auto reader = engine::SqlitePreferenceStore::Open(File(), engine::SqlitePreferenceStore::Access::ReadOnly);
     ASSERT_NE(reader.store, nullptr) << reader.error;
+    EXPECT_FALSE(reader.store->Get("Level").has_value());
     writer->Set("Level", 4);
     EXPECT_EQ(std::get<int>(*reader.store->Get("Level")), 4) << "the reader sees the writer's latest change";
+    writer->Set("Level", 5);
+    EXPECT_EQ(std::get<int>(*reader.store->Get("Level")), 5) << "a reader keeps no answer of its own";
     EXPECT_EQ(reader.store->ReadAll().entries.size(), 2u);
 
     writer.reset();
     EXPECT_NE(OpenStore(), nullptr) << "the lock goes with its holder";
+}
+
+TEST_F(SqlitePreferenceStoreTest, WhatTheHolderReadFollowsEveryChangeItMakes)
+{
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    store->Set("Coin", std::string("10"));
+    EXPECT_EQ(std::get<std::string>(*store->Get("Coin")), "10");
+    EXPECT_FALSE(store->Get("Level").has_value()) << "an absent key is read once, then kept as absent";
+    store->GatherUntilFrameEnd();
+    const auto level = [&store] { return store->Get("Level") ? std::get<int>(*store->Get("Level")) : -1; };
+    for (int value : {3, 4}) {
+        store->Set("Level", value);
+        EXPECT_EQ(level(), value) << "before its frame's write";
+        store->EndFrame();
+        EXPECT_EQ(level(), value) << "after it";
+    }
+    store->Delete("Coin");
+    store->EndFrame();
+    EXPECT_FALSE(store->Get("Coin").has_value());
+    store->DeleteAll();
+    store->EndFrame();
+    EXPECT_EQ(level(), -1);
+    store.reset();
+    auto reopened = OpenStore();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->List().empty()) << "the file holds what was read back";
 }
 
 TEST_F(SqlitePreferenceStoreTest, BadRowsAreKeptListedAndReadAsAbsentUntilTheKeyIsSetAgain)

@@ -22,6 +22,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -102,14 +103,26 @@ void SoundMgr::Clear()
     m_started = false;
 }
 
+namespace {
+
+/// The bus messages the sound manager plays sounds for.
+using Listener = void (SoundMgr::*)(const Payload&);
+constexpr std::pair<SendType, Listener> MESSAGES[] = {
+    {SendType::FloorEarnCoin, &SoundMgr::FloorEarnCoin},
+    {SendType::PlayFX, &SoundMgr::PlayFX},
+    {SendType::OnFloorUnlock, &SoundMgr::OnFloorUnlock},
+    {SendType::OnFloorUpgrade, &SoundMgr::OnFloorUpgrade},
+    {SendType::OnEfficiencyUpgrade, &SoundMgr::OnEfficiencyUpgrade},
+    {SendType::GetWeapon, &SoundMgr::GetWeapon},
+};
+
+} // namespace
+
 void SoundMgr::InitMsg()
 {
-    Send::RegisterMsg(SendType::FloorEarnCoin, BroadcastCallBack::Bind(this, &SoundMgr::FloorEarnCoin));
-    Send::RegisterMsg(SendType::PlayFX, BroadcastCallBack::Bind(this, &SoundMgr::PlayFX));
-    Send::RegisterMsg(SendType::OnFloorUnlock, BroadcastCallBack::Bind(this, &SoundMgr::OnFloorUnlock));
-    Send::RegisterMsg(SendType::OnFloorUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnFloorUpgrade));
-    Send::RegisterMsg(SendType::OnEfficiencyUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnEfficiencyUpgrade));
-    Send::RegisterMsg(SendType::GetWeapon, BroadcastCallBack::Bind(this, &SoundMgr::GetWeapon));
+    for (const auto& [type, listener] : MESSAGES) {
+        Send::RegisterMsg(type, BroadcastCallBack::Bind(this, listener));
+    }
     m_levelUp = PlayerProgress::Instance().levelUp.Connect([this](int) { Play(GameSound::LevelUp); });
     m_merged = Tray::Instance().merged.Connect([this](int) { Play(GameSound::Merge); });
     m_refused = CurrencyMgr::Instance().spendRefused.Connect([this](double) { Play(GameSound::CannotPay); });
@@ -118,12 +131,9 @@ void SoundMgr::InitMsg()
 
 void SoundMgr::ClearMsg()
 {
-    Send::UnregisterMsg(SendType::FloorEarnCoin, BroadcastCallBack::Bind(this, &SoundMgr::FloorEarnCoin));
-    Send::UnregisterMsg(SendType::PlayFX, BroadcastCallBack::Bind(this, &SoundMgr::PlayFX));
-    Send::UnregisterMsg(SendType::OnFloorUnlock, BroadcastCallBack::Bind(this, &SoundMgr::OnFloorUnlock));
-    Send::UnregisterMsg(SendType::OnFloorUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnFloorUpgrade));
-    Send::UnregisterMsg(SendType::OnEfficiencyUpgrade, BroadcastCallBack::Bind(this, &SoundMgr::OnEfficiencyUpgrade));
-    Send::UnregisterMsg(SendType::GetWeapon, BroadcastCallBack::Bind(this, &SoundMgr::GetWeapon));
+    for (const auto& [type, listener] : MESSAGES) {
+        Send::UnregisterMsg(type, BroadcastCallBack::Bind(this, listener));
+    }
     PlayerProgress::Instance().levelUp.Disconnect(m_levelUp);
     Tray::Instance().merged.Disconnect(m_merged);
     CurrencyMgr::Instance().spendRefused.Disconnect(m_refused);

@@ -123,12 +123,16 @@ std::vector<engine::Vec3> FactoryView::FloorOutline() const
     constexpr float LABEL_REACH = 1.6f;
     std::vector<engine::Vec3> points;
     for (const auto& [floorID, view] : floorViewDic) {
+        const engine::GameObject* floor = view != nullptr ? view->ItemGO() : nullptr;
+        if (floor == nullptr) {
+            continue;
+        }
         for (const char* part : PARTS) {
-            if (const engine::GameObject* node = view->ItemGO()->Find(part)) {
+            if (const engine::GameObject* node = floor->Find(part)) {
                 points.push_back(node->GetTransform().Position());
             }
         }
-        if (const engine::GameObject* label = view->ItemGO()->Find("House/UI")) {
+        if (const engine::GameObject* label = floor->Find("House/UI")) {
             const engine::Vec3 at = label->GetTransform().Position();
             for (const engine::Vec3& side : {engine::Vec3(LABEL_REACH, 0, 0), engine::Vec3(0, 0, LABEL_REACH)}) {
                 points.push_back(at + side);

@@ -305,7 +305,9 @@ void WeaponTrayView::Merge(int target, int level)
     InstantiateMgr::Instance().RecoveryObject(HeldObject());
     if (engine::GameObject* shown = Object(target)) {
         const engine::Transform& node = shown->GetTransform();
-        node.GetChild(level)->gameObject().SetActive(false);
+        if (engine::Transform* current = node.GetChild(level)) {
+            current->gameObject().SetActive(false);
+        }
         if (engine::Transform* next = node.GetChild(level + 1)) {
             next->gameObject().SetActive(true);
         }

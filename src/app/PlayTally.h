@@ -1,20 +1,21 @@
 #pragma once
 // What a run has done so far: orders completed, weapons sold and weapons delivered.
 //
-// Delivered weapons come from the slots' stored delivered counts (when a slot's order
-// completes, what it still lacked in the frame it was cleared counts as delivered);
-// completed orders and sold weapons from the effects the screen plays: every completion
-// plays one experience effect and, a moment later, one coin effect, and every sold weapon
-// plays a coin effect. Counting starts when the tally is made.
+// Delivered weapons come from the order book's slots, looked at after every frame: what a
+// slot's delivered count grew by, and when its order completes (the slot freed or given
+// another order), what the order still lacked in that frame. Completed orders and sold
+// weapons come from the effects the screen plays: every completion plays one experience
+// effect and, a moment later, one coin effect, and every sold weapon plays a coin effect.
+// Counting starts when the tally is made; a slot counts from the first frame it is seen, so
+// that a restored order's earlier deliveries are not counted again.
 
 #include "core/Payload.h"
 
 #include <array>
-#include <string>
 
 class PlayTally {
 public:
-    /// Listens to the effects from now on and takes the slots' counts as they stand.
+    /// Listens to the effects from now on.
     PlayTally();
     ~PlayTally();
     PlayTally(const PlayTally&) = delete;
@@ -29,14 +30,19 @@ public:
 private:
     static constexpr int SLOTS = 5;
 
+    /// A slot as the last frame left it.
+    struct SlotSeen {
+        bool known = false;
+        bool inUse = false;
+        int serial = 0;
+        int needNum = 0;
+        int getNum = 0;
+    };
+
     void PlayFX(const Payload& objs);
 
     long long m_coinEffects = 0;
     long long m_completed = 0;
     long long m_delivered = 0;
-    /// Each slot's save keys, made once: the tally reads them every frame.
-    std::array<std::string, SLOTS> m_orderKeys;
-    std::array<std::string, SLOTS> m_countKeys;
-    std::array<int, SLOTS> m_slotCounts{};
-    std::array<std::string, SLOTS> m_slotOrders{};
+    std::array<SlotSeen, SLOTS> m_seen{};
 };

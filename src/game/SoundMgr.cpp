@@ -211,14 +211,17 @@ void SoundMgr::UpdateAmbience()
     }
     engine::Audio& audio = engine::Engine::Instance().GetAudio();
     const auto loop = [&audio, this](int slot, int sound, float nearness) {
-        if (m_soundOn && nearness > 0.0f) {
+        if (nearness > 0.0f) {
             audio.SetLoop(slot, sound, AMBIENCE_VOLUME * nearness);
         } else {
             audio.StopLoop(slot);
         }
     };
-    loop(FURNACE_SLOT, m_furnace, FurnaceNearness());
-    loop(HAMMER_SLOT, m_hammer, HammerNearness());
+    // Where nothing is heard (no sound device, or sound switched off) the loops stay off,
+    // and the camera's distance to each floor is not worth working out every frame.
+    const bool heard = m_soundOn && audio.Backend().Audible();
+    loop(FURNACE_SLOT, m_furnace, heard ? FurnaceNearness() : 0.0f);
+    loop(HAMMER_SLOT, m_hammer, heard ? HammerNearness() : 0.0f);
 }
 
 float SoundMgr::Nearness(const engine::Vec3& world)

@@ -512,9 +512,11 @@ bool SqlitePreferenceStore::SetJournal(std::string& error)
         error = sqlite3_errmsg(m_db);
         return false;
     }
-    // The log is folded back into the file every few commits and cut back after it, so it
-    // stays a few pages, not megabytes, on a nearly full disk.
-    const char* sync = "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 16; PRAGMA journal_size_limit = 65536";
+    // The log is folded back into the file every 32 pages (about 130 KB, half a minute of
+    // an idle game's commits), so it stays small on a nearly full disk; each fold costs two
+    // syncs. It is cut back only past that size, so the log reuses its room rather than
+    // giving it back and growing again after every fold.
+    const char* sync = "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 32; PRAGMA journal_size_limit = 163840";
     if (mode != "wal") {
         Log::Info("save: no write-ahead log here (journal mode \"" + mode + "\"); using a rollback journal");
         sync = "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL";

@@ -32,11 +32,14 @@ FloorType TrayGrid::TypeOf(Cell weapon) const
 
 int TrayGrid::TopRun(int column) const
 {
-    if (posInfoDic.find(column) == posInfoDic.end()) {
+    auto found = posInfoDic.find(column);
+    if (found == posInfoDic.end()) {
         return 0;
     }
+    // One lookup for the column: arrivals ask this of every column several times a second.
+    const std::vector<Cell>& cells = found->second;
     int run = 0;
-    while (run < ROW_COUNT && IsEmpty(column, run)) {
+    while (run < ROW_COUNT && (run >= static_cast<int>(cells.size()) || cells[static_cast<size_t>(run)] == NO_WEAPON)) {
         ++run;
     }
     return run;

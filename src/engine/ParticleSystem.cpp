@@ -35,9 +35,11 @@ void ParticleSystem::Update()
         }
     }
     float dt = Engine::Instance().GetTime().DeltaTime();
-    Simulate(dt);
+    if (HasLiveParticles()) {
+        Simulate(dt);
+    }
     AdvanceEmission(dt);
-    if (m_playing && !m_emitting && !m_loop && m_particles.empty()) {
+    if (m_playing && !m_emitting && !m_loop && !HasLiveParticles()) {
         m_playing = false;
     }
 }
@@ -87,7 +89,15 @@ void ParticleSystem::AdvanceEmission(float deltaTime)
 
 void ParticleSystem::Emit(int count)
 {
-    Random& random = Engine::Instance().GetRandom();
+    if (count <= 0) {
+        return;
+    }
+    Engine& engine = Engine::Instance();
+    Random& random = engine.GetRandom();
+    if (!engine.GetScreen().Drawn()) {
+        EmitUnseen(count, random);
+        return;
+    }
     Vec3 origin = transform().Position();
     for (int i = 0; i < count; ++i) {
         // Uniform direction on the unit sphere.
@@ -99,8 +109,25 @@ void ParticleSystem::Emit(int count)
     }
 }
 
+void ParticleSystem::EmitUnseen(int count, Random& random)
+{
+    for (int i = 0; i < count; ++i) {
+        // The same draws as a drawn emission's directions.
+        random.Range(-1.0f, 1.0f);
+        random.Range(0.0f, 2.0f * std::numbers::pi_v<float>);
+    }
+    while (!m_unseen.empty() && m_unseen.back().lifetime <= m_lifetime) {
+        m_unseen.pop_back();
+    }
+    m_unseen.push_back({0.0f, m_lifetime});
+}
+
 void ParticleSystem::Simulate(float deltaTime)
 {
+    for (Lifespan& span : m_unseen) {
+        span.age += deltaTime;
+    }
+    std::erase_if(m_unseen, [](const Lifespan& span) { return span.age >= span.lifetime; });
     for (Particle& particle : m_particles) {
         particle.age += deltaTime;
         particle.velocity += m_gravity * deltaTime;

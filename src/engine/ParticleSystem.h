@@ -10,6 +10,11 @@
 // particles finish their lives (IsAlive). Play() on a playing system changes nothing.
 // With "playOnAwake" the system plays when its object first updates and again whenever
 // the object was activated anew (pooled effects).
+//
+// While nothing draws the screen (Screen::Drawn: headless runs, tests) particles have no
+// position to keep: an emission still draws its directions from the engine Random, so the
+// run's numbers stay the same, and the system keeps only when its particles die, so that
+// IsPlaying and IsAlive change in the same frames as on screen. Particles() is then empty.
 
 #include "engine/Color.h"
 #include "engine/Component.h"
@@ -18,6 +23,8 @@
 #include <vector>
 
 namespace engine {
+
+class Random;
 
 class ParticleSystem : public Component {
 public:
@@ -41,9 +48,14 @@ public:
     bool IsPlaying() const { return m_playing; }
     bool IsEmitting() const { return m_emitting; }
     /// Emitting or some particle still alive.
-    bool IsAlive() const { return m_playing || !m_particles.empty(); }
-    void Clear() { m_particles.clear(); }
-    /// Live particles in world space; colour alpha already faded by age.
+    bool IsAlive() const { return m_playing || HasLiveParticles(); }
+    void Clear()
+    {
+        m_particles.clear();
+        m_unseen.clear();
+    }
+    /// Live particles in world space; colour alpha already faded by age (none emitted
+    /// while nothing draws the screen).
     const std::vector<Particle>& Particles() const { return m_particles; }
 
     Color StartColor() const { return m_color; }
@@ -62,7 +74,16 @@ public:
     void SetLoop(bool loop) { m_loop = loop; }
 
 private:
+    /// The age and lifetime of an unseen particle.
+    struct Lifespan {
+        float age = 0.0f;
+        float lifetime = 0.0f;
+    };
+
+    bool HasLiveParticles() const { return !m_particles.empty() || !m_unseen.empty(); }
     void Emit(int count);
+    /// Records `count` particles emitted while nothing draws, drawing their directions.
+    void EmitUnseen(int count, Random& random);
     void Simulate(float deltaTime);
     void AdvanceEmission(float deltaTime);
 
@@ -83,6 +104,10 @@ private:
     float m_cycleTime = 0.0f;
     int m_emittedInCycle = 0;
     std::vector<Particle> m_particles;
+    /// Unseen particles that may outlive every later one: an older particle is never
+    /// younger, so one with no longer a lifetime than a newer one dies no later than it.
+    /// Ages and lifetimes both fall from front to back; usually one entry.
+    std::vector<Lifespan> m_unseen;
 };
 
 } // namespace engine

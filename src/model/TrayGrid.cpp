@@ -32,14 +32,19 @@ FloorType TrayGrid::TypeOf(Cell weapon) const
 
 int TrayGrid::TopRun(int column) const
 {
-    if (posInfoDic.find(column) == posInfoDic.end()) {
+    auto found = posInfoDic.find(column);
+    if (found == posInfoDic.end()) {
         return 0;
     }
+    // One lookup for the column: arrivals ask this of every column several times a second.
+    // Rows the column does not list are empty, as At says.
+    const std::vector<Cell>& cells = found->second;
+    const int listed = std::min(ROW_COUNT, static_cast<int>(cells.size()));
     int run = 0;
-    while (run < ROW_COUNT && IsEmpty(column, run)) {
+    while (run < listed && cells[static_cast<size_t>(run)] == NO_WEAPON) {
         ++run;
     }
-    return run;
+    return run == listed ? ROW_COUNT : run;
 }
 
 bool TrayGrid::IsBlocked(int column) const

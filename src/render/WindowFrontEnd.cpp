@@ -126,7 +126,9 @@ bool WindowFrontEnd::OpenWindow(const FrontEndOptions& options)
 #else
     SDL_GetWindowSize(m_window, &width, &height);
 #endif
-    engine::Engine::Instance().GetScreen().SetSize(width, height);
+    engine::Screen& screen = engine::Engine::Instance().GetScreen();
+    screen.SetSize(width, height);
+    screen.SetDrawn(true);
     UpdatePixelScale();
     ApplyVSync();
     ApplyScreenSleep();

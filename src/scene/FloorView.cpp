@@ -143,7 +143,7 @@ void FloorView::Update()
         }
         return;
     }
-    CutDown(1.0f, m_floorInfo->needTime, [this] { CreateProduct(); });
+    CutDown(1.0f, m_floorInfo->needTime, &FloorView::CreateProduct);
 }
 
 void FloorView::StopSmoke()
@@ -153,7 +153,7 @@ void FloorView::StopSmoke()
     }
 }
 
-void FloorView::CutDown(float mul, float targetTime, const std::function<void()>& action)
+void FloorView::CutDown(float mul, float targetTime, void (FloorView::*action)())
 {
     if (smokeFX != nullptr && !smokeFX->IsPlaying()) {
         smokeFX->Play();
@@ -164,7 +164,7 @@ void FloorView::CutDown(float mul, float targetTime, const std::function<void()>
     }
     if (curTime >= targetTime) {
         curTime = 0.0f;
-        action();
+        (this->*action)();
     }
 }
 

@@ -12,7 +12,6 @@
 #include "engine/VectorMath.h"
 #include "scene/SceneTypes.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,7 +42,8 @@ public:
     void FreshView();
     void Upgrade();
     void OpenBelt();
-    void CutDown(float mul, float targetTime, const std::function<void()>& action);
+    /// One step of the forging timer: runs `action` on this view when `targetTime` is reached.
+    void CutDown(float mul, float targetTime, void (FloorView::*action)());
     void CreateProduct();
     /// End of the belt: sells the weapon unless an order wants it.
     void FinishCheck();

@@ -59,6 +59,7 @@ void HorseMgr::OnGameStart(const Payload& objs)
 void HorseMgr::StartCart(engine::GameObject* cart)
 {
     anim = cart->GetComponentInChildren<engine::Animator>(true);
+    animRunning.reset();
     triggerProxy = Util::AddMissingComponent<TriggerProxy>(cart);
     triggerProxy->AddListener([this](engine::GameObject* other) { OnHorseTrigger(other); });
     // One trigger a floor: room for all of them up front, so the cart's first visit of a
@@ -87,8 +88,10 @@ void HorseMgr::Update()
     for (const auto& idle : horseList) {
         idle->Update();
     }
-    if (anim != nullptr) {
-        anim->SetBool("isRunning", spFollow->FollowSpeed() > 0.0f);
+    const bool running = spFollow->FollowSpeed() > 0.0f;
+    if (anim != nullptr && animRunning != running) {
+        anim->SetBool("isRunning", running);
+        animRunning = running;
     }
     if (spFollow->Percent() == 0.0) {
         spFollow->SetDistance(spFollow->GetPathLength());

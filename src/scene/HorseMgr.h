@@ -16,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -68,6 +69,8 @@ private:
     engine::RoutineHandle coMoveDelay = engine::NO_ROUTINE;
     engine::RoutineHandle coStartMoveDelay = engine::NO_ROUTINE;
     engine::Animator* anim = nullptr;
+    /// What anim's "isRunning" was last set to (only this manager sets it); nothing before.
+    std::optional<bool> animRunning;
     std::vector<engine::GameObject*> triggerList;
     bool isFull = false;
     int index = 0;

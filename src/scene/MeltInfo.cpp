@@ -86,10 +86,10 @@ void MeltInfo::Update()
         }
         return;
     }
-    CutDown(1.0f, meltingInfo->GetMeltTime(), [this] { ProduceIngot(); });
+    CutDown(1.0f, meltingInfo->GetMeltTime(), &MeltInfo::ProduceIngot);
 }
 
-void MeltInfo::CutDown(float mul, float targetTime, const std::function<void()>& callback)
+void MeltInfo::CutDown(float mul, float targetTime, void (MeltInfo::*callback)())
 {
     PlaySmoke();
     curTime += engine::Engine::Instance().GetTime().DeltaTime() * mul;
@@ -98,7 +98,7 @@ void MeltInfo::CutDown(float mul, float targetTime, const std::function<void()>&
     }
     if (curTime >= targetTime) {
         curTime = 0.0f;
-        callback();
+        (this->*callback)();
     }
 }
 

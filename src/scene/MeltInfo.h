@@ -9,7 +9,6 @@
 #include "core/SaveKeys.h"
 #include "engine/VectorMath.h"
 
-#include <functional>
 #include <string_view>
 
 namespace engine {
@@ -32,7 +31,7 @@ public:
 
     void Update();
     /// One step of the melting timer: runs `callback` when `targetTime` is reached.
-    void CutDown(float mul, float targetTime, const std::function<void()>& callback);
+    void CutDown(float mul, float targetTime, void (MeltInfo::*callback)());
     /// Takes `cost` pieces from the stock and sends an ingot down the next floor's line.
     void ProduceIngot();
     void AddMeltNum();

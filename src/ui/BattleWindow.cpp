@@ -277,31 +277,33 @@ void BattleWindow::Update()
     if (teach) {
         m_hints.DragHint(IsOnBattle());
     }
-    MoveOrderPanel();
+    const std::optional<float> panelY = MoveOrderPanel();
     if (teach) {
-        m_hints.PanelHint(isUP, PanelArrived());
+        m_hints.PanelHint(isUP, PanelArrived(panelY));
     }
     m_tray.DropBack();
     m_coins.Update(engine::Engine::Instance().GetTime().DeltaTime());
     m_hints.Cover(WindowMgr::Instance().ModalOpen(), static_cast<int>(orderDic.Size()));
 }
 
-void BattleWindow::MoveOrderPanel()
+std::optional<float> BattleWindow::MoveOrderPanel()
 {
     if (orderRect == nullptr) {
-        return;
+        return std::nullopt;
     }
     const engine::Vec3 at(orderRect->AnchoredPosition(), 0.0f);
     const engine::Vec3 target(at.x, isUP ? upOffset.y : downOffset.y, 0.0f);
-    if (engine::VectorMath::Distance(at, target) > 0.1f) {
-        const float maxStep = moveSpeed * engine::Engine::Instance().GetTime().DeltaTime();
-        orderRect->SetAnchoredPosition(engine::Vec2(engine::VectorMath::MoveTowards(at, target, maxStep)));
+    if (engine::VectorMath::Distance(at, target) <= 0.1f) {
+        return at.y;
     }
+    const float maxStep = moveSpeed * engine::Engine::Instance().GetTime().DeltaTime();
+    orderRect->SetAnchoredPosition(engine::Vec2(engine::VectorMath::MoveTowards(at, target, maxStep)));
+    return orderRect->AnchoredPosition().y;
 }
 
-bool BattleWindow::PanelArrived() const
+bool BattleWindow::PanelArrived(std::optional<float> panelY) const
 {
-    return orderRect != nullptr && std::abs(orderRect->AnchoredPosition().y - upOffset.y) <= 0.1f;
+    return panelY && std::abs(*panelY - upOffset.y) <= 0.1f;
 }
 
 void BattleWindow::LogInter() { AdsManager::LogAndShowInterstitial(); }

@@ -141,9 +141,11 @@ private:
     void PayOwed();
     /// Badge text and bar fill from the player's progress.
     void FreshLevelView();
-    void MoveOrderPanel();
-    /// The raised panel has reached its height.
-    bool PanelArrived() const;
+    /// One step of the order panel towards its height; its anchored height after the step
+    /// (nothing without the panel).
+    std::optional<float> MoveOrderPanel();
+    /// The raised panel, now at anchored height `panelY`, has reached its height.
+    bool PanelArrived(std::optional<float> panelY) const;
     /// "inter" in the log, then an interstitial when the scene has an ads manager.
     void LogInter();
     void InitOrderSlots();

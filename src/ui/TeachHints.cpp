@@ -35,6 +35,7 @@ void TeachHints::InitCtrl(const engine::GameObject& screen)
     imgFinger = Util::GetChild(&screen, "Root/OrderBG/imgFinger");
     const engine::GameObject* button = Util::GetChild(&screen, "Root/OrderBG/btnUP");
     panelButton = button != nullptr ? &button->GetTransform() : nullptr;
+    m_covered.reset();
 }
 
 void TeachHints::Open(bool panelUp, const std::function<void()>& raisePanel)
@@ -157,7 +158,12 @@ void TeachHints::PanelHint(bool panelUp, bool arrived)
 
 void TeachHints::Cover(bool covered, int slotCount)
 {
-    // Every frame, so no list is built: each finger is faded where it is found.
+    // Nothing else fades the fingers, so a frame covered as the last one was changes nothing.
+    if (m_covered == covered && m_coveredSlots == slotCount) {
+        return;
+    }
+    m_covered = covered;
+    m_coveredSlots = slotCount;
     const float alpha = covered ? 0.0f : 1.0f;
     auto fade = [alpha](engine::GameObject* hint) {
         if (engine::FadeGroup* group = hint != nullptr ? hint->GetComponent<engine::FadeGroup>() : nullptr) {

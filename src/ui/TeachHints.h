@@ -14,6 +14,7 @@
 #include "engine/VectorMath.h"
 
 #include <functional>
+#include <optional>
 
 namespace engine {
 class GameObject;
@@ -54,7 +55,8 @@ public:
     void DragHint(bool onBattle);
     /// Shows the drag hint once the panel is up (`arrived`), hides it while it is down.
     void PanelHint(bool panelUp, bool arrived);
-    /// Hides the fingers (they stay active, only unseen) while a window covers the screen.
+    /// Hides the fingers (they stay active, only unseen) while a window covers the screen;
+    /// called every frame, it fades them when `covered` or the number of slots changed.
     void Cover(bool covered, int slotCount);
     /// The panel was raised: the panel finger goes, and in the tutorial with its order
     /// accepted the panel step is stored as done.
@@ -90,4 +92,7 @@ private:
     engine::GameObject* imgUpFinger = nullptr;
     engine::GameObject* imgFinger = nullptr;
     const engine::Transform* panelButton = nullptr;
+    /// What the fingers were last faded for; nothing before the first Cover.
+    std::optional<bool> m_covered;
+    int m_coveredSlots = 0;
 };

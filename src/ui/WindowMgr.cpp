@@ -22,6 +22,7 @@ void WindowMgr::Clear()
 {
     allList.clear();
     openList.clear();
+    m_openModals = 0;
     maskItemViewList.clear();
 }
 
@@ -39,6 +40,7 @@ void WindowMgr::OpenWindow(const std::string& name)
         CloseGroupWindow(group);
     }
     openList.push_back(name);
+    m_openModals += IsModal(*window) ? 1 : 0;
     window->transform().SetAsLastSibling();
     window->DoOpen();
 }
@@ -55,17 +57,12 @@ void WindowMgr::CloseWindow(const std::string& winName)
     }
     if (auto it = std::find(openList.begin(), openList.end(), winName); it != openList.end()) {
         openList.erase(it);
+        m_openModals -= IsModal(*window) ? 1 : 0;
     }
     window->DoClose(true);
 }
 
-bool WindowMgr::ModalOpen() const
-{
-    return std::any_of(openList.begin(), openList.end(), [this](const std::string& name) {
-        auto it = allList.find(name);
-        return it != allList.end() && it->second != nullptr && it->second->windowInfo().windowType == WindowType::Modal;
-    });
-}
+bool WindowMgr::IsModal(BaseWindow& window) { return window.windowInfo().windowType == WindowType::Modal; }
 
 void WindowMgr::CloseGroupWindow(int group)
 {

@@ -45,7 +45,7 @@ public:
     const std::vector<std::string>& OpenList() const { return openList; }
     /// Whether an open modal window (a reward, the order board, the upgrade window) lies
     /// over the main screen.
-    bool ModalOpen() const;
+    bool ModalOpen() const { return m_openModals > 0; }
     /// Whether the main screen has the player's input: no other window took it over.
     bool MainScreenInput() const { return m_mainScreenInput; }
     /// A window opening over the main screen takes its input (false); closing gives it back.
@@ -57,9 +57,13 @@ private:
     WindowMgr() = default;
 
     void OpenWindow(const std::string& name);
+    static bool IsModal(BaseWindow& window);
 
     std::map<std::string, BaseWindow*> allList;
     std::vector<std::string> openList;
+    /// The entries of openList that name a modal window, counted as they come and go, so
+    /// the main screen's per-frame question looks nothing up.
+    int m_openModals = 0;
     std::vector<std::unique_ptr<MaskItemView>> maskItemViewList;
     bool m_mainScreenInput = true;
 };

@@ -67,6 +67,29 @@ TEST_F(TrayGridTest, StartsWithEightEmptyColumnsOfSevenCells)
     EXPECT_EQ(CoveredCells(), 0);
 }
 
+TEST_F(TrayGridTest, TopRunCountsTheEmptyCellsAboveTheFirstCoveredOne)
+{
+    struct Case {
+        const char* name;
+        std::vector<TrayGrid::Cell> cells;
+        int run;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {0, 0, 0, 0, 0, 0, 0}, 7},
+        {"covered at the bottom", {0, 0, 0, 0, 0, 0, 4}, 6},
+        {"covered in the middle", {0, 0, 5, 5, 0, 0, 4}, 2},
+        {"covered at the top", {3, 0, 0, 0, 0, 0, 0}, 0},
+        {"rows the column lacks are empty", {0, 0}, 7},
+        {"a short column covered", {0, 2}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.posInfoDic[2] = c.cells;
+        EXPECT_EQ(grid.TopRun(2), c.run);
+    }
+    EXPECT_EQ(grid.TopRun(TrayGrid::COLUMN_COUNT), 0) << "no such column";
+}
+
 TEST_F(TrayGridTest, SwordInColumnThreeLiesOnTheFloorAndARingOnTopOfIt)
 {
     int sword = Drop(FloorType::Sword, 3);

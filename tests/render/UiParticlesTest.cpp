@@ -20,6 +20,9 @@ const Vec2 CANVAS(1080.0f, 1920.0f);
 
 class UiParticlesTest : public GameTest, public ::testing::WithParamInterface<float> {
 protected:
+    /// As in a window: particles are only kept where something draws them.
+    UiParticlesTest() { Eng().GetScreen().SetDrawn(true); }
+
     engine::Scene& GetScene() { return Eng().GetScene(); }
 
     /// A still emitter (speed 0) of `count` particles of `size`, at `local` under `parent`.

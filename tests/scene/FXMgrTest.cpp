@@ -108,6 +108,7 @@ class FXMgrFlightTest : public FXMgrTest, public ::testing::WithParamInterface<f
 
 TEST_P(FXMgrFlightTest, AFlightBetweenInterfacePointsFliesUnderTheInterfaceRootAndLeavesItAfter)
 {
+    Eng().GetScreen().SetDrawn(true);
     engine::GameObject* canvas = Eng().GetScene().CreateObject("Canvas");
     canvas->AddComponent<engine::UIRoot>();
     bool done = false;

@@ -42,6 +42,16 @@ protected:
         Send::SendMsg(SendType::OnGameStart);
     }
 
+    /// A fresh game with no stops recorded, for a second run in one test.
+    void ResetGame()
+    {
+        GameReset::ResetAll();
+        Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
+        Eng().SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
+        GameComponents::RegisterAll();
+        m_stops.clear();
+    }
+
     /// Ticks until `stops` stops have happened (or a time limit), recording each stop's floor.
     void RunStops(size_t stops, float dt, float maxSeconds = 600.0f)
     {
@@ -98,11 +108,7 @@ TEST_F(HorseMgrTest, StopsOncePerTripVisitingFloorsInTheOrderFirstMet)
 {
     for (float dt : {1.0f / 60.0f, 1.0f / 30.0f}) {
         SCOPED_TRACE(dt);
-        GameReset::ResetAll();
-        Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
-        Eng().SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
-        GameComponents::RegisterAll();
-        m_stops.clear();
+        ResetGame();
         Start({"Floor_Sword", "Floor_Axe", "Floor_Shield"});
         RunStops(7, dt);
         // The cart meets the floors from the highest id first on its line; once all three
@@ -136,6 +142,30 @@ TEST_F(HorseMgrTest, WaitsAtTheFarEndWhileNoFloorIsBuilt)
     auto* anim = horses.Horse()->gameObject().GetComponent<engine::Animator>();
     ASSERT_NE(anim, nullptr);
     EXPECT_FALSE(anim->GetBool("isRunning"));
+}
+
+TEST_F(HorseMgrTest, TheCartRunsWhileItMovesAndStandsWhileItStops)
+{
+    for (float dt : {1.0f / 60.0f, 1.0f / 30.0f}) {
+        SCOPED_TRACE(dt);
+        ResetGame();
+        Start({"Floor_Sword"});
+        HorseMgr& horses = HorseMgr::Instance();
+        auto* anim = horses.Horse()->gameObject().GetComponent<engine::Animator>();
+        ASSERT_NE(anim, nullptr);
+        RunStops(0, dt);
+        Eng().Tick(dt);
+        horses.Update();
+        EXPECT_TRUE(anim->GetBool("isRunning"));
+        RunStops(1, dt);
+        ASSERT_EQ(m_stops.size(), 1u);
+        EXPECT_FALSE(anim->GetBool("isRunning")) << "stopped at the floor";
+        for (int frame = 0; frame < 600 && horses.SpFollow()->FollowSpeed() == 0.0f; ++frame) {
+            Eng().Tick(dt);
+            horses.Update();
+        }
+        EXPECT_TRUE(anim->GetBool("isRunning")) << "on its way again";
+    }
 }
 
 TEST_F(HorseMgrTest, IdleHorsesEatAtTheirOwnIntervals)

@@ -1,5 +1,6 @@
 #include "ui/BattleWindow.h"
 
+#include "engine/FadeGroup.h"
 #include "engine/Input.h"
 #include "engine/UIRect.h"
 #include "factory/CurrencyMgr.h"
@@ -8,7 +9,9 @@
 #include "support/WeaponRef.h"
 #include "ui/OrderFixture.h"
 #include "ui/OrderProxy.h"
+#include "ui/OrderWindow.h"
 #include "ui/UpgradeWindow.h"
+#include "ui/WindowMgr.h"
 
 #include <string>
 #include <vector>
@@ -102,6 +105,29 @@ TEST_F(Tutorial, OpeningShowsTheHintOfTheNextStepOnly)
             EXPECT_EQ(weapon.level, 0);
         }
     }
+}
+
+TEST_F(Tutorial, FingersAreUnseenWhileAModalWindowCoversTheScreen)
+{
+    StartGame({.level = 1, .swordFloor = 1, .teach = true});
+    auto alphas = [] {
+        std::vector<float> seen;
+        for (const engine::GameObject* finger :
+             {Main().Hints().UpgradeFinger(), SlotFinger(), Main().Hints().UpFinger(), Main().Hints().DragFinger()}) {
+            const engine::FadeGroup* group = finger != nullptr ? finger->GetComponent<engine::FadeGroup>() : nullptr;
+            seen.push_back(group != nullptr ? group->Alpha() : -1.0f);
+        }
+        return seen;
+    };
+    const std::vector<float> shown(4, 1.0f);
+    ASSERT_EQ(alphas(), shown);
+    OpenBoard(0);
+    EXPECT_EQ(alphas(), std::vector<float>(4, 0.0f)) << "the order board covers them";
+    Run(10);
+    EXPECT_EQ(alphas(), std::vector<float>(4, 0.0f));
+    WindowMgr::Instance().CloseWindow<OrderWindow>();
+    RunSeconds(0.5f);
+    EXPECT_EQ(alphas(), shown);
 }
 
 TEST_F(Tutorial, AGameReopenedAfterThePanelStepResumesAtTheDragHint)

@@ -166,6 +166,27 @@ TEST_F(WindowMgrTest, OpeningAGroupWindowClosesTheOthersOfItsGroupOnly)
     EXPECT_TRUE(ProbeB::Instance()->hasOpen);
 }
 
+TEST_F(WindowMgrTest, AModalIsOpenWhileAnyOpenWindowIsModal)
+{
+    EXPECT_FALSE(Mgr().ModalOpen());
+    Mgr().OpenWindow<ProbeC>();
+    EXPECT_FALSE(Mgr().ModalOpen()) << "C is a normal window";
+    Mgr().OpenWindow<ProbeA>();
+    EXPECT_TRUE(Mgr().ModalOpen());
+    Mgr().OpenWindow<ProbeB>(); // closes A, its group's other window
+    EXPECT_TRUE(Mgr().ModalOpen());
+    Mgr().OpenWindow<ProbeB>();
+    Mgr().CloseWindow<ProbeB>();
+    EXPECT_FALSE(Mgr().ModalOpen()) << "opening an open window counts it once";
+    Mgr().CloseWindow<ProbeB>();
+    EXPECT_FALSE(Mgr().ModalOpen());
+    Mgr().OpenWindow<ProbeA>();
+    Mgr().CloseWindow<ProbeC>();
+    EXPECT_TRUE(Mgr().ModalOpen());
+    Mgr().Clear();
+    EXPECT_FALSE(Mgr().ModalOpen());
+}
+
 TEST_F(WindowMgrTest, OpeningAnOpenWindowChangesNothing)
 {
     Mgr().OpenWindow<ProbeC>();

@@ -99,16 +99,13 @@ float Collider::WorldRadius() const
     return m_radius * std::max({scale.x, scale.y, scale.z});
 }
 
-const Bounds& Collider::WorldBounds() const
+void Collider::RefreshWorldBounds() const
 {
-    transform().LocalToWorldMatrix();
-    unsigned version = transform().WorldVersion();
-    if (!m_boundsValid || version != m_boundsVersion) {
-        m_worldBounds = ComputeWorldBounds();
-        m_boundsVersion = version;
-        m_boundsValid = true;
-    }
-    return m_worldBounds;
+    // Computing the box makes the world matrix fresh; the version read after it stays
+    // until that matrix goes stale again.
+    m_worldBounds = ComputeWorldBounds();
+    m_boundsVersion = transform().WorldVersion();
+    m_boundsValid = true;
 }
 
 Bounds Collider::ComputeWorldBounds() const

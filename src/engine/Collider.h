@@ -12,6 +12,7 @@
 #include "engine/Bounds.h"
 #include "engine/Component.h"
 #include "engine/Ray.h"
+#include "engine/Transform.h"
 #include "engine/TransformListener.h"
 #include "engine/VectorMath.h"
 
@@ -48,7 +49,15 @@ public:
 
     Vec3 WorldCenter() const;
     float WorldRadius() const;
-    const Bounds& WorldBounds() const;
+    const Bounds& WorldBounds() const
+    {
+        // The version moves whenever the world matrix goes stale, so an equal one means
+        // the box made from it still holds.
+        if (!m_boundsValid || transform().WorldVersion() != m_boundsVersion) {
+            RefreshWorldBounds();
+        }
+        return m_worldBounds;
+    }
     bool Overlaps(const Collider& other) const;
     /// Distance along the ray to the volume's surface (0 from inside), or nothing.
     std::optional<float> Raycast(const Ray& ray, float maxDistance) const;
@@ -57,6 +66,7 @@ private:
     friend class Physics;
     friend class PhysicsSweepList;
 
+    void RefreshWorldBounds() const;
     Bounds ComputeWorldBounds() const;
     /// The volume changed: the cached box is stale and Physics looks at it again.
     void VolumeChanged();

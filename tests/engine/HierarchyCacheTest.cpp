@@ -210,6 +210,18 @@ TEST_F(HierarchyCache, ColliderBoxAndSplineLengthFollowTheParentAndTheirSettings
     EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 11.0f);
     box->SetCenter(Vec3(1.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 15.0f);
+
+    // Another reader makes the matrix fresh before them: the change still shows.
+    root->GetTransform().SetLocalPosition(Vec3(20.0f, 0.0f, 0.0f));
+    holder->GetTransform().LocalToWorldMatrix();
+    EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 25.0f);
+    EXPECT_FLOAT_EQ(path->Evaluate(1.0).x, 24.0f);
+    // Two changes with no read between them.
+    root->GetTransform().SetLocalPosition(Vec3(30.0f, 0.0f, 0.0f));
+    root->GetTransform().SetLocalScale(Vec3(2.0f));
+    EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 32.5f);
+    EXPECT_FLOAT_EQ(path->Length(), 2.0f);
+    EXPECT_FLOAT_EQ(path->Evaluate(1.0).x, 32.0f);
 }
 
 TEST_F(HierarchyCache, GetComponentAnswerFollowsAttachAndDestroy)

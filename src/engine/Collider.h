@@ -68,6 +68,9 @@ private:
 
     void RefreshWorldBounds() const;
     Bounds ComputeWorldBounds() const;
+    /// A box's parts that only the world rotation and scale change, made again when the
+    /// transform's turn version or the volume changed.
+    void RefreshTurnedBox(const Mat4& world) const;
     /// The volume changed: the cached box is stale and Physics looks at it again.
     void VolumeChanged();
     void OnWorldChanged() override;
@@ -95,6 +98,13 @@ private:
     mutable Bounds m_worldBounds;
     mutable unsigned m_boundsVersion = 0;
     mutable bool m_boundsValid = false;
+    /// The turned box: the centre's first two terms of the world matrix × centre product
+    /// (columns 0 and 1), its third (column 2), and the half extent on the world axes.
+    mutable Vec3 m_centerXY{0.0f};
+    mutable Vec3 m_centerZ{0.0f};
+    mutable Vec3 m_extent{0.0f};
+    mutable unsigned m_turnVersion = 0;
+    mutable bool m_turnValid = false;
 };
 
 } // namespace engine

@@ -75,6 +75,7 @@ void SplinePath::Rebuild() const
     const Mat4& world = transform().LocalToWorldMatrix();
     m_cacheVersion = transform().WorldVersion();
     m_cacheValid = true;
+    ++m_revision;
     m_samples.clear();
     m_cumulative.clear();
     for (const Vec3& local : LocalSamples()) {

@@ -44,6 +44,9 @@ public:
     /// Unit direction of travel (forward) at a fraction; +z for a degenerate path.
     Vec3 EvaluateDirection(double fraction) const;
     double DistanceToFraction(float distance) const;
+    /// Changes whenever the tables are made again; read it after Length() (or any
+    /// evaluation): an equal number means every point sampled since is where it was.
+    unsigned Revision() const { return m_revision; }
 
 private:
     static constexpr int SAMPLES_PER_SEGMENT = 16;
@@ -76,6 +79,7 @@ private:
     mutable std::vector<float> m_cumulative;
     /// The last cumulative length (0 without samples).
     mutable float m_length = 0.0f;
+    mutable unsigned m_revision = 0;
 };
 
 } // namespace engine

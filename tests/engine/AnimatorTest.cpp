@@ -209,9 +209,9 @@ const WakeCase WAKE_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Wakes, AnimatorWakeTest,
                          ::testing::Combine(::testing::ValuesIn(WAKE_CASES),
                                             ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) > 0.02f ? "At30" : "At60");
+                         [](const auto& testInfo) {
+                             return std::string(std::get<0>(testInfo.param).name) +
+                                    (std::get<1>(testInfo.param) > 0.02f ? "At30" : "At60");
                          });
 
 } // namespace

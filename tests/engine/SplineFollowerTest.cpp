@@ -155,11 +155,11 @@ const RestCase REST_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Changes, RestingFollowerTest,
                          ::testing::Combine(::testing::ValuesIn(REST_CASES),
                                             ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f)),
-                         [](const auto& info) {
-                             std::string name = std::get<0>(info.param).name;
+                         [](const auto& testInfo) {
+                             std::string name = std::get<0>(testInfo.param).name;
                              std::replace(name.begin(), name.end(), ' ', '_');
                              std::erase(name, '\'');
-                             return name + (std::get<1>(info.param) > 0.02f ? "_at30" : "_at60");
+                             return name + (std::get<1>(testInfo.param) > 0.02f ? "_at30" : "_at60");
                          });
 
 TEST_F(SplineFollowerTest, AuthoredFollowerFindsItsPathByScenePath)

@@ -79,7 +79,14 @@ void Animator::Load(const nlohmann::json& settings)
     m_defaultState = JsonSettings::String(settings, "defaultState", m_defaultState);
 }
 
-void Animator::AddState(const std::string& name, const AnimationClip& clip) { m_states[name] = clip; }
+void Animator::AddState(const std::string& name, const AnimationClip& clip)
+{
+    m_states[name] = clip;
+    // The current state may have become one that loops or lasts longer.
+    if (name == m_current) {
+        WakeUpdates();
+    }
+}
 
 void Animator::AddTrigger(const std::string& trigger, const std::string& state) { m_triggers[trigger] = state; }
 
@@ -109,7 +116,20 @@ void Animator::Start()
     }
 }
 
-void Animator::Update() { Advance(Engine::Instance().GetTime().DeltaTime()); }
+void Animator::Update()
+{
+    Advance(Engine::Instance().GetTime().DeltaTime());
+    if (Idle()) {
+        SleepUpdates();
+    }
+}
+
+bool Animator::Idle() const
+{
+    const AnimationClip* clip = CurrentClip();
+    return clip == nullptr ||
+           ((!clip->loop || clip->duration <= 0.0f) && m_time >= clip->duration && m_time > 0.0f);
+}
 
 const AnimationClip* Animator::CurrentClip() const { return m_currentClip; }
 
@@ -130,6 +150,7 @@ void Animator::Play(const std::string& state)
     transform().SetLocalRotation(m_restRotation);
     m_tint = COLOR_WHITE;
     ApplyPose(*CurrentClip(), 0.0f);
+    WakeUpdates();
 }
 
 void Animator::SetTrigger(const std::string& trigger)
@@ -164,6 +185,7 @@ void Animator::Rewind()
     if (const AnimationClip* clip = CurrentClip()) {
         m_time = 0.0f;
         ApplyPose(*clip, 0.0f);
+        WakeUpdates();
     }
 }
 
@@ -175,15 +197,12 @@ bool Animator::IsPlaying(const std::string& state) const
 
 void Animator::Advance(float deltaTime)
 {
-    const AnimationClip* clip = CurrentClip();
-    if (clip == nullptr || deltaTime <= 0.0f) {
+    if (Idle() || deltaTime <= 0.0f) {
         return;
     }
+    const AnimationClip* clip = CurrentClip();
     unsigned playCount = m_playCount;
     if (!clip->loop || clip->duration <= 0.0f) {
-        if (m_time >= clip->duration && m_time > 0.0f) {
-            return;
-        }
         float to = std::min(m_time + deltaTime, clip->duration);
         bool ended = to >= clip->duration;
         FireEvents(*clip, m_time, to, ended);

@@ -10,7 +10,8 @@
 // from the rest pose. A SplineFollower sets its object's position outright each frame, so
 // author Move/Bob clips on a child of a followed object. The current tint (colour and
 // alpha) is for the renderer.
-// Playing an unknown state does nothing.
+// Playing an unknown state does nothing. An animator with nothing to play (no state, or a
+// state that ran to its end) leaves the frame loop until it is given something.
 
 #include "engine/AnimationClip.h"
 #include "engine/Color.h"
@@ -61,6 +62,8 @@ private:
 
     void CaptureRestPose();
     void Advance(float deltaTime);
+    /// No state, or one that ran to its end and plays nothing after it: Advance does nothing.
+    bool Idle() const;
     void FireEvents(const AnimationClip& clip, float from, float to, bool includeEnd);
     void ApplyPose(const AnimationClip& clip, float time);
     void ApplyOffset(const Vec3& offset);

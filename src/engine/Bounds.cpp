@@ -12,12 +12,6 @@ Bounds Bounds::FromCenterSize(const Vec3& center, const Vec3& size)
     return {center - half, center + half};
 }
 
-bool Bounds::Intersects(const Bounds& other) const
-{
-    return m_min.x <= other.m_max.x && m_max.x >= other.m_min.x && m_min.y <= other.m_max.y &&
-           m_max.y >= other.m_min.y && m_min.z <= other.m_max.z && m_max.z >= other.m_min.z;
-}
-
 bool Bounds::Contains(const Vec3& point) const
 {
     return point.x >= m_min.x && point.x <= m_max.x && point.y >= m_min.y && point.y <= m_max.y &&

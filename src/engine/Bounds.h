@@ -20,7 +20,11 @@ public:
     Vec3 Size() const { return m_max - m_min; }
 
     /// Touching faces count as overlapping.
-    bool Intersects(const Bounds& other) const;
+    bool Intersects(const Bounds& other) const
+    {
+        return m_min.x <= other.m_max.x && m_max.x >= other.m_min.x && m_min.y <= other.m_max.y &&
+               m_max.y >= other.m_min.y && m_min.z <= other.m_max.z && m_max.z >= other.m_min.z;
+    }
     bool Contains(const Vec3& point) const;
     Vec3 ClosestPoint(const Vec3& point) const;
     void Encapsulate(const Vec3& point);

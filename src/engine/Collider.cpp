@@ -66,6 +66,7 @@ void Collider::SetTrigger(bool isTrigger)
 void Collider::VolumeChanged()
 {
     m_boundsValid = false;
+    m_turnValid = false;
     TellPhysics();
 }
 
@@ -99,16 +100,13 @@ float Collider::WorldRadius() const
     return m_radius * std::max({scale.x, scale.y, scale.z});
 }
 
-const Bounds& Collider::WorldBounds() const
+void Collider::RefreshWorldBounds() const
 {
-    transform().LocalToWorldMatrix();
-    unsigned version = transform().WorldVersion();
-    if (!m_boundsValid || version != m_boundsVersion) {
-        m_worldBounds = ComputeWorldBounds();
-        m_boundsVersion = version;
-        m_boundsValid = true;
-    }
-    return m_worldBounds;
+    // Computing the box makes the world matrix fresh; the version read after it stays
+    // until that matrix goes stale again.
+    m_worldBounds = ComputeWorldBounds();
+    m_boundsVersion = transform().WorldVersion();
+    m_boundsValid = true;
 }
 
 Bounds Collider::ComputeWorldBounds() const
@@ -116,14 +114,27 @@ Bounds Collider::ComputeWorldBounds() const
     if (m_shape == ColliderShape::Sphere) {
         return Bounds::FromCenterSize(WorldCenter(), Vec3(2.0f * WorldRadius()));
     }
+    const Mat4& world = transform().LocalToWorldMatrix();
+    if (!m_turnValid || transform().TurnVersion() != m_turnVersion) {
+        RefreshTurnedBox(world);
+    }
+    // The world matrix × (centre, 1) as GLM sums it, (c0 x + c1 y) + (c2 z + c3), with the
+    // turned terms kept: a box that only moved adds its new position column.
+    Vec3 center = m_centerXY + (m_centerZ + Vec3(world[3]));
+    return Bounds(center - m_extent, center + m_extent);
+}
+
+void Collider::RefreshTurnedBox(const Mat4& world) const
+{
+    m_centerXY = Vec3(world[0] * m_center.x + world[1] * m_center.y);
+    m_centerZ = Vec3(world[2] * m_center.z);
     // The box around the turned corners: its half extent on each world axis is the sum of
     // the local half sizes weighed by how much each local axis points along that one.
-    const Mat4& world = transform().LocalToWorldMatrix();
-    Vec3 center = Vec3(world * Vec4(m_center, 1.0f));
     Vec3 half = m_size * 0.5f;
-    Vec3 extent = glm::abs(Vec3(world[0])) * half.x + glm::abs(Vec3(world[1])) * half.y +
-                  glm::abs(Vec3(world[2])) * half.z;
-    return Bounds(center - extent, center + extent);
+    m_extent = glm::abs(Vec3(world[0])) * half.x + glm::abs(Vec3(world[1])) * half.y +
+               glm::abs(Vec3(world[2])) * half.z;
+    m_turnVersion = transform().TurnVersion();
+    m_turnValid = true;
 }
 
 bool Collider::Overlaps(const Collider& other) const

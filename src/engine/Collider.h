@@ -12,6 +12,7 @@
 #include "engine/Bounds.h"
 #include "engine/Component.h"
 #include "engine/Ray.h"
+#include "engine/Transform.h"
 #include "engine/TransformListener.h"
 #include "engine/VectorMath.h"
 
@@ -48,7 +49,15 @@ public:
 
     Vec3 WorldCenter() const;
     float WorldRadius() const;
-    const Bounds& WorldBounds() const;
+    const Bounds& WorldBounds() const
+    {
+        // The version moves whenever the world matrix goes stale, so an equal one means
+        // the box made from it still holds.
+        if (!m_boundsValid || transform().WorldVersion() != m_boundsVersion) {
+            RefreshWorldBounds();
+        }
+        return m_worldBounds;
+    }
     bool Overlaps(const Collider& other) const;
     /// Distance along the ray to the volume's surface (0 from inside), or nothing.
     std::optional<float> Raycast(const Ray& ray, float maxDistance) const;
@@ -57,7 +66,11 @@ private:
     friend class Physics;
     friend class PhysicsSweepList;
 
+    void RefreshWorldBounds() const;
     Bounds ComputeWorldBounds() const;
+    /// A box's parts that only the world rotation and scale change, made again when the
+    /// transform's turn version or the volume changed.
+    void RefreshTurnedBox(const Mat4& world) const;
     /// The volume changed: the cached box is stale and Physics looks at it again.
     void VolumeChanged();
     void OnWorldChanged() override;
@@ -85,6 +98,13 @@ private:
     mutable Bounds m_worldBounds;
     mutable unsigned m_boundsVersion = 0;
     mutable bool m_boundsValid = false;
+    /// The turned box: the centre's first two terms of the world matrix × centre product
+    /// (columns 0 and 1), its third (column 2), and the half extent on the world axes.
+    mutable Vec3 m_centerXY{0.0f};
+    mutable Vec3 m_centerZ{0.0f};
+    mutable Vec3 m_extent{0.0f};
+    mutable unsigned m_turnVersion = 0;
+    mutable bool m_turnValid = false;
 };
 
 } // namespace engine

@@ -15,6 +15,17 @@ void Component::SetEnabled(bool enabled)
     }
 }
 
+void Component::SetUpdating(bool updating)
+{
+    if (m_hasUpdate == updating) {
+        return;
+    }
+    m_hasUpdate = updating;
+    if (Scene* scene = m_gameObject != nullptr ? m_gameObject->GetScene() : nullptr) {
+        scene->RefreshLive(*this);
+    }
+}
+
 bool Component::IsActiveAndEnabled() const
 {
     return m_enabled && !m_destroyed && m_gameObject->ActiveInHierarchy();

@@ -7,7 +7,8 @@
 // trigger volume of this object or of another starts to overlap. Components are never
 // freed during a run; Destroy only detaches them. A component that keeps the empty
 // Update() is dropped from the frame loop after its first call (so an override must not
-// call the base one).
+// call the base one); one whose Update has nothing to do for a while leaves the loop with
+// SleepUpdates() and comes back with WakeUpdates().
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -43,9 +44,17 @@ public:
     bool Started() const { return m_started; }
     bool Destroyed() const { return m_destroyed; }
 
+protected:
+    /// Takes the component out of the frame loop once started, until WakeUpdates().
+    void SleepUpdates() { SetUpdating(false); }
+    /// Puts it back: Update() runs again from the frame loop's next visit of its place.
+    void WakeUpdates() { SetUpdating(true); }
+
 private:
     friend class GameObject;
     friend class Scene;
+
+    void SetUpdating(bool updating);
 
     /// Called by the scene whenever this component may have been enabled, disabled,
     /// activated, deactivated or destroyed, itself or through a parent.
@@ -57,7 +66,8 @@ private:
     bool m_enabled = true;
     bool m_started = false;
     bool m_destroyed = false;
-    /// Cleared by the empty base Update(): nothing to call each frame once started.
+    /// Cleared by the empty base Update() and by SleepUpdates(): nothing to call each frame
+    /// once started.
     bool m_hasUpdate = true;
     /// In the scene's list of components the frame loop visits.
     bool m_live = false;

@@ -146,13 +146,9 @@ void Physics::FindOverlapsIn(const Entry& self, PhysicsSweepList& list, size_t s
     }
 }
 
-void Physics::Pair(const Entry& self, const Entry& other)
+void Physics::PairBoxesMeet(const Entry& self, const Entry& other)
 {
-    // Two touched colliders find each other: the one with the lower id keeps the pair.
-    if (other.step == m_step && other.id < self.id) {
-        return;
-    }
-    if (!self.bounds.Intersects(other.bounds) || !self.collider->Overlaps(*other.collider)) {
+    if (!self.collider->Overlaps(*other.collider)) {
         return;
     }
     const Entry& first = self.id < other.id ? self : other;

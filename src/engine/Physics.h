@@ -91,7 +91,15 @@ private:
     /// at most the list's widest box before it.
     void FindOverlapsIn(const Entry& self, PhysicsSweepList& list, size_t start);
     /// Notes the contact of a touched collider's entry with another when they overlap.
-    void Pair(const Entry& self, const Entry& other);
+    void Pair(const Entry& self, const Entry& other)
+    {
+        // Two touched colliders find each other: the one with the lower id keeps the pair.
+        if ((other.step != m_step || other.id >= self.id) && self.bounds.Intersects(other.bounds)) {
+            PairBoxesMeet(self, other);
+        }
+    }
+    /// Pair for boxes that meet: tests the volumes and notes the contact.
+    void PairBoxesMeet(const Entry& self, const Entry& other);
     /// Last frame's contacts without those of touched colliders, merged with the new ones.
     void SettleContacts();
     /// The contact of a pair in the last frame's sorted contact list, or null.

@@ -143,6 +143,11 @@ void Scene::Register(Component* component)
 {
     component->m_order = m_components.size();
     m_components.push_back(component);
+    // Room for every component in the live list, so one that wakes in a steady frame
+    // never allocates.
+    if (m_live.capacity() < m_components.size()) {
+        m_live.reserve(m_components.capacity());
+    }
     RefreshLive(*component);
 }
 

@@ -57,7 +57,7 @@ void SplineFollower::Update()
     float length = m_path->Length();
     float step = std::fabs(m_speed) * Engine::Instance().GetTime().DeltaTime();
     if (m_percent == end || step <= 0.0f || length <= 0.0f) {
-        Place();
+        Keep();
         return;
     }
     double distance = m_percent * static_cast<double>(length) + (forward ? step : -step);
@@ -103,6 +103,37 @@ void SplineFollower::Place()
     if (m_path != nullptr) {
         transform().SetPosition(m_path->Evaluate(m_percent, m_stretch));
     }
+}
+
+void SplineFollower::Keep()
+{
+    // The same path tables, the same parent matrix and the local position a placement
+    // left give the same point and the same local position again, whatever happened in
+    // between. The path's tables are brought up to date (Length) before its revision is
+    // compared; the parent's matrix is fresh after a placement, so its version holds.
+    if (m_path == nullptr) {
+        return;
+    }
+    m_path->Length();
+    const Placement now = CurrentPlacement();
+    const Placement& last = m_lastPlacement;
+    if (now.path != last.path || now.pathRevision != last.pathRevision || now.parent != last.parent ||
+        now.parentVersion != last.parentVersion || now.localPosition != last.localPosition ||
+        now.percent != last.percent) {
+        Place();
+        m_lastPlacement = CurrentPlacement();
+    }
+}
+
+SplineFollower::Placement SplineFollower::CurrentPlacement() const
+{
+    const Transform* parent = transform().Parent();
+    return Placement{m_path,
+                     m_path != nullptr ? m_path->Revision() : 0,
+                     parent,
+                     parent != nullptr ? parent->WorldVersion() : 0,
+                     transform().LocalPosition(),
+                     m_percent};
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 // are by arc length.
 
 #include "engine/Component.h"
+#include "engine/VectorMath.h"
 
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 namespace engine {
 
 class SplinePath;
+class Transform;
 
 enum class FollowDirection { Forward, Backward };
 
@@ -53,7 +55,21 @@ public:
     void SetOnEndReached(std::function<void()> callback) { m_onEndReached = std::move(callback); }
 
 private:
+    /// What a placement at rest depended on: while all of it holds, placing the object at
+    /// the same fraction again would leave it where it is.
+    struct Placement {
+        const SplinePath* path = nullptr;
+        unsigned pathRevision = 0;
+        const Transform* parent = nullptr;
+        unsigned parentVersion = 0;
+        Vec3 localPosition{0.0f};
+        double percent = -1.0;
+    };
+
     void Place();
+    /// Place, for a follower at rest: skipped while the last placement still holds.
+    void Keep();
+    Placement CurrentPlacement() const;
     void ResolvePathName();
 
     SplinePath* m_path = nullptr;
@@ -67,6 +83,7 @@ private:
     size_t m_stretch = 0;
     /// Placed by code before Start, which then keeps that place.
     bool m_placed = false;
+    Placement m_lastPlacement;
     std::function<void()> m_onEndReached;
 };
 

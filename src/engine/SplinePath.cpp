@@ -73,11 +73,9 @@ std::vector<Vec3> SplinePath::LocalSamples() const
 void SplinePath::Rebuild() const
 {
     const Mat4& world = transform().LocalToWorldMatrix();
-    if (m_cacheValid && transform().WorldVersion() == m_cacheVersion) {
-        return;
-    }
     m_cacheVersion = transform().WorldVersion();
     m_cacheValid = true;
+    ++m_revision;
     m_samples.clear();
     m_cumulative.clear();
     for (const Vec3& local : LocalSamples()) {
@@ -85,12 +83,7 @@ void SplinePath::Rebuild() const
         m_cumulative.push_back(m_samples.empty() ? 0.0f : m_cumulative.back() + glm::length(point - m_samples.back()));
         m_samples.push_back(point);
     }
-}
-
-float SplinePath::Length() const
-{
-    Rebuild();
-    return m_cumulative.empty() ? 0.0f : m_cumulative.back();
+    m_length = m_cumulative.empty() ? 0.0f : m_cumulative.back();
 }
 
 float SplinePath::CalculateLength(double from, double to) const
@@ -129,7 +122,7 @@ size_t SplinePath::SegmentAt(float distance, size_t hint) const
 
 Vec3 SplinePath::EvaluateAtDistance(float distance) const
 {
-    Rebuild();
+    Refresh();
     size_t stretch = 0;
     return SampleAtDistance(distance, stretch);
 }
@@ -166,7 +159,7 @@ Vec3 SplinePath::Evaluate(double fraction, size_t& stretch) const
 
 Vec3 SplinePath::EvaluateDirection(double fraction) const
 {
-    Rebuild();
+    Refresh();
     if (m_samples.size() < 2) {
         return {0.0f, 0.0f, 1.0f};
     }

@@ -6,6 +6,7 @@
 // the object's world matrix change (its transform's world version tells).
 
 #include "engine/Component.h"
+#include "engine/Transform.h"
 #include "engine/VectorMath.h"
 
 #include <vector>
@@ -25,7 +26,11 @@ public:
     void SetSmooth(bool smooth);
 
     /// World-space length of the whole path.
-    float Length() const;
+    float Length() const
+    {
+        Refresh();
+        return m_length;
+    }
     /// World-space length between two fractions, in either order.
     float CalculateLength(double from = 0.0, double to = 1.0) const;
     /// World point at a distance from the start, clamped to the path.
@@ -39,11 +44,22 @@ public:
     /// Unit direction of travel (forward) at a fraction; +z for a degenerate path.
     Vec3 EvaluateDirection(double fraction) const;
     double DistanceToFraction(float distance) const;
+    /// Changes whenever the tables are made again; read it after Length() (or any
+    /// evaluation): an equal number means every point sampled since is where it was.
+    unsigned Revision() const { return m_revision; }
 
 private:
     static constexpr int SAMPLES_PER_SEGMENT = 16;
 
     void Invalidate() { m_cacheValid = false; }
+    /// Rebuilds the tables when the points or the world matrix changed since they were made:
+    /// the world version moves whenever that matrix goes stale.
+    void Refresh() const
+    {
+        if (!m_cacheValid || transform().WorldVersion() != m_cacheVersion) {
+            Rebuild();
+        }
+    }
     void Rebuild() const;
     std::vector<Vec3> LocalSamples() const;
     /// Index of the sample ending the stretch that holds `distance` (1..samples-1).
@@ -61,6 +77,9 @@ private:
     mutable unsigned m_cacheVersion = 0;
     mutable std::vector<Vec3> m_samples;
     mutable std::vector<float> m_cumulative;
+    /// The last cumulative length (0 without samples).
+    mutable float m_length = 0.0f;
+    mutable unsigned m_revision = 0;
 };
 
 } // namespace engine

@@ -18,7 +18,7 @@ void Transform::SetLocalPosition(const Vec3& position)
 {
     if (position != m_localPosition) {
         m_localPosition = position;
-        LocalChanged();
+        LocalChanged(false);
     }
 }
 
@@ -27,7 +27,7 @@ void Transform::SetLocalRotation(const Quat& rotation)
     if (rotation != m_localRotation) {
         m_localRotation = rotation;
         m_turnStale = true;
-        LocalChanged();
+        LocalChanged(true);
     }
 }
 
@@ -36,29 +36,33 @@ void Transform::SetLocalScale(const Vec3& scale)
     if (scale != m_localScale) {
         m_localScale = scale;
         m_turnStale = true;
-        LocalChanged();
+        LocalChanged(true);
     }
 }
 
-void Transform::LocalChanged()
+void Transform::LocalChanged(bool turned)
 {
     m_localStale = true;
-    InvalidateWorld();
+    InvalidateWorld(turned);
 }
 
-void Transform::InvalidateWorld()
+void Transform::MarkWorldStale(bool turned)
 {
-    if (m_worldStale) {
-        return;
-    }
+    const bool moved = !m_worldStale;
     m_worldStale = true;
     m_inverseStale = true;
-    ++m_worldVersion;
-    for (TransformListener* listener = m_listeners; listener != nullptr; listener = listener->m_nextListener) {
-        listener->OnWorldChanged();
+    if (turned) {
+        m_worldTurnStale = true;
+        ++m_turnVersion;
+    }
+    if (moved) {
+        ++m_worldVersion;
+        for (TransformListener* listener = m_listeners; listener != nullptr; listener = listener->m_nextListener) {
+            listener->OnWorldChanged();
+        }
     }
     for (Transform* child : m_children) {
-        child->InvalidateWorld();
+        child->InvalidateWorld(turned);
     }
 }
 
@@ -102,13 +106,17 @@ const Mat4& Transform::LocalMatrix() const
     return m_localMatrix;
 }
 
-const Mat4& Transform::LocalToWorldMatrix() const
+void Transform::RefreshWorld() const
 {
-    if (m_worldStale) {
-        m_worldMatrix = m_parent != nullptr ? AffineProduct(m_parent->LocalToWorldMatrix(), LocalMatrix()) : LocalMatrix();
-        m_worldStale = false;
+    if (m_parent == nullptr) {
+        m_worldMatrix = LocalMatrix();
+    } else if (m_worldTurnStale) {
+        m_worldMatrix = AffineProduct(m_parent->LocalToWorldMatrix(), LocalMatrix());
+    } else {
+        m_worldMatrix[3] = PositionColumn(m_parent->LocalToWorldMatrix(), LocalMatrix());
     }
-    return m_worldMatrix;
+    m_worldStale = false;
+    m_worldTurnStale = false;
 }
 
 Mat4 Transform::AffineProduct(const Mat4& parent, const Mat4& local)
@@ -119,8 +127,13 @@ Mat4 Transform::AffineProduct(const Mat4& parent, const Mat4& local)
     for (int column = 0; column < 3; ++column) {
         product[column] = parent[0] * local[column][0] + parent[1] * local[column][1] + parent[2] * local[column][2];
     }
-    product[3] = parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
+    product[3] = PositionColumn(parent, local);
     return product;
+}
+
+Vec4 Transform::PositionColumn(const Mat4& parent, const Mat4& local)
+{
+    return parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
 }
 
 const Mat4& Transform::WorldToLocalMatrix() const
@@ -209,7 +222,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     } else if (m_owner.GetScene() != nullptr) {
         m_owner.GetScene()->AddRoot(this);
     }
-    InvalidateWorld();
+    InvalidateWorld(true);
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);

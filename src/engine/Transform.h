@@ -3,7 +3,9 @@
 // ordered children. World values are derived by walking the parents. Sibling order is
 // drawing order in the interface. The local and world matrices are cached; a change of a
 // local value or of the parent marks the world matrices of the whole subtree stale, and
-// each node's listeners hear of it when its matrix goes from fresh to stale.
+// each node's listeners hear of it when its matrix goes from fresh to stale. A move alone
+// leaves the turning part of the world matrices below it (rotation and scale, the first
+// three columns) as it was, so only their position column is made again.
 
 #include "engine/VectorMath.h"
 
@@ -41,10 +43,19 @@ public:
     void LookAt(const Vec3& target);
 
     const Mat4& LocalMatrix() const;
-    const Mat4& LocalToWorldMatrix() const;
+    const Mat4& LocalToWorldMatrix() const
+    {
+        if (m_worldStale) {
+            RefreshWorld();
+        }
+        return m_worldMatrix;
+    }
     /// Changes whenever the world matrix goes stale. Read it after LocalToWorldMatrix():
     /// data derived from that matrix is still good while the number is the same.
     unsigned WorldVersion() const { return m_worldVersion; }
+    /// Changes whenever the world matrix's first three columns (world rotation and scale)
+    /// may have changed; read it after LocalToWorldMatrix(), as the world version.
+    unsigned TurnVersion() const { return m_turnVersion; }
     /// Adds a listener told of every change of the world version; it must be removed
     /// before it is destroyed. A listener listens to one transform at a time.
     void AddListener(TransformListener& listener);
@@ -69,13 +80,25 @@ public:
 
 private:
     void Detach();
-    void LocalChanged();
+    /// `turned`: the rotation or scale changed, not only the position.
+    void LocalChanged(bool turned);
     /// parent × local for placement matrices (whose bottom row is 0, 0, 0, 1).
     static Mat4 AffineProduct(const Mat4& parent, const Mat4& local);
+    void RefreshWorld() const;
+    /// The product's last column alone: all a move changes.
+    static Vec4 PositionColumn(const Mat4& parent, const Mat4& local);
     /// The inverse of LocalToWorldMatrix(), cached alongside it.
     const Mat4& WorldToLocalMatrix() const;
-    /// Marks this world matrix and those below it stale; a stale node's subtree is stale.
-    void InvalidateWorld();
+    /// Marks this world matrix and those below it stale, their turning part too when
+    /// `turned`; a stale node's subtree is stale, and so is a stale turning part's, so
+    /// a node already stale enough has nothing to do.
+    void InvalidateWorld(bool turned)
+    {
+        if (!m_worldStale || (turned && !m_worldTurnStale)) {
+            MarkWorldStale(turned);
+        }
+    }
+    void MarkWorldStale(bool turned);
 
     GameObject& m_owner;
     Vec3 m_localPosition{0.0f};
@@ -91,8 +114,11 @@ private:
     /// The rotation or scale changed since the local matrix was made, not only the position.
     mutable bool m_turnStale = true;
     mutable bool m_worldStale = true;
+    /// The world matrix's first three columns are stale too (never without m_worldStale).
+    mutable bool m_worldTurnStale = true;
     mutable bool m_inverseStale = true;
     unsigned m_worldVersion = 0;
+    unsigned m_turnVersion = 0;
 };
 
 } // namespace engine

@@ -8,8 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -136,5 +139,79 @@ TEST_P(AnimatorLoopTest, LoopingClipWrapsWithARemainderHoweverLongTheFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, AnimatorLoopTest, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));
+
+/// A way to give an idle animator something to play, the state it then plays, and the
+/// bob's height a quarter cycle later (none: the "show" clip grows again instead).
+struct WakeCase {
+    const char* name;
+    void (*wake)(Animator&);
+    const char* plays;
+    std::optional<float> height;
+};
+
+class AnimatorWakeTest : public AnimatorTest, public ::testing::WithParamInterface<std::tuple<WakeCase, float>> {
+protected:
+    bool Live() const
+    {
+        const auto& list = engine::Engine::Instance().GetScene().LiveComponents();
+        return std::find(list.begin(), list.end(), animator) != list.end();
+    }
+};
+
+TEST_P(AnimatorWakeTest, AnimatorWithNothingToPlayLeavesTheLoopUntilGivenSomething)
+{
+    const auto& [wakeCase, dt] = GetParam();
+    Run(1, dt);
+    animator->Play("show");
+    RunSeconds(1.0f, dt);
+    EXPECT_FALSE(Live()) << "a clip that ran to its end needs no frames";
+    EXPECT_EQ(horse->GetTransform().LocalScale(), Vec3(1.0f));
+
+    wakeCase.wake(*animator);
+    EXPECT_TRUE(Live());
+    RunSeconds(0.125f, dt);
+    EXPECT_TRUE(animator->IsPlaying(wakeCase.plays));
+    if (wakeCase.height) {
+        EXPECT_NEAR(horse->GetTransform().LocalPosition().y, *wakeCase.height, 0.03f);
+        RunSeconds(1.0f, dt);
+        EXPECT_TRUE(Live()) << "a looping clip stays";
+    } else {
+        EXPECT_NEAR(horse->GetTransform().LocalScale().x, 0.45f, 0.05f) << "a quarter of the way through growing again";
+        RunSeconds(0.5f, dt);
+        EXPECT_EQ(horse->GetTransform().LocalScale(), Vec3(1.0f));
+        EXPECT_FALSE(Live());
+    }
+}
+
+const WakeCase WAKE_CASES[] = {
+    {"Play", [](Animator& a) { a.Play("run"); }, "run", 0.5f},
+    {"Trigger",
+     [](Animator& a) {
+         a.AddTrigger("go", "run");
+         a.SetTrigger("go");
+     },
+     "run", 0.5f},
+    {"Bool", [](Animator& a) { a.SetBool("isRunning", true); }, "run", 0.5f},
+    {"Rewind", [](Animator& a) { a.Rewind(); }, "show", std::nullopt},
+    // At the end of the new looping clip, so it wraps and goes on.
+    {"SameStateMadeLooping",
+     [](Animator& a) {
+         engine::AnimationClip run;
+         run.kind = engine::ClipKind::Bob;
+         run.amount = Vec3(0.0f, 0.5f, 0.0f);
+         run.duration = 0.5f;
+         run.loop = true;
+         a.AddState("show", run);
+     },
+     "show", 0.5f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Wakes, AnimatorWakeTest,
+                         ::testing::Combine(::testing::ValuesIn(WAKE_CASES),
+                                            ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f)),
+                         [](const auto& testInfo) {
+                             return std::string(std::get<0>(testInfo.param).name) +
+                                    (std::get<1>(testInfo.param) > 0.02f ? "At30" : "At60");
+                         });
 
 } // namespace

@@ -153,6 +153,16 @@ TEST_F(HierarchyCache, WorldMatrixFollowsEveryChangeAboveIt)
         {"leaf back under middle, keeping local",
          [&] { leaf->GetTransform().SetParent(&middle->GetTransform(), false); }},
         {"root moved again", [&] { root->GetTransform().SetLocalPosition(Vec3(1.0f, 1.0f, 1.0f)); }},
+        {"leaf moved, then root turned with nothing read between",
+         [&] {
+             leaf->GetTransform().SetLocalPosition(Vec3(2.0f, 0.0f, 1.0f));
+             root->GetTransform().SetLocalEulerAngles(Vec3(30.0f, 0.0f, 0.0f));
+         }},
+        {"middle moved, then root scaled with nothing read between",
+         [&] {
+             middle->GetTransform().SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
+             root->GetTransform().SetLocalScale(Vec3(3.0f));
+         }},
     };
     for (const Change& change : changes) {
         unsigned leafVersion = leaf->GetTransform().WorldVersion();
@@ -210,6 +220,45 @@ TEST_F(HierarchyCache, ColliderBoxAndSplineLengthFollowTheParentAndTheirSettings
     EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 11.0f);
     box->SetCenter(Vec3(1.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 15.0f);
+
+    // Another reader makes the matrix fresh before them: the change still shows.
+    root->GetTransform().SetLocalPosition(Vec3(20.0f, 0.0f, 0.0f));
+    holder->GetTransform().LocalToWorldMatrix();
+    EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 25.0f);
+    EXPECT_FLOAT_EQ(path->Evaluate(1.0).x, 24.0f);
+    // Two changes with no read between them.
+    root->GetTransform().SetLocalPosition(Vec3(30.0f, 0.0f, 0.0f));
+    root->GetTransform().SetLocalScale(Vec3(2.0f));
+    EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 32.5f);
+    EXPECT_FLOAT_EQ(path->Length(), 2.0f);
+    EXPECT_FLOAT_EQ(path->Evaluate(1.0).x, 32.0f);
+}
+
+TEST_F(HierarchyCache, ColliderBoxTurnsWithItsParentAfterMovesAlone)
+{
+    GameObject* root = Create("Root");
+    GameObject* holder = Create("Holder", root);
+    auto* box = holder->AddComponent<engine::Collider>();
+    box->SetSize(Vec3(4.0f, 2.0f, 2.0f));
+    box->SetCenter(Vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 3.0f);
+
+    holder->GetTransform().SetLocalPosition(Vec3(10.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(box->WorldBounds().Min().x, 9.0f);
+    EXPECT_FLOAT_EQ(box->WorldBounds().Max().x, 13.0f);
+
+    // A move, then a quarter turn above it about z: x goes to y.
+    holder->GetTransform().SetLocalPosition(Vec3(20.0f, 0.0f, 0.0f));
+    root->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 90.0f));
+    EXPECT_NEAR(box->WorldBounds().Max().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(box->WorldBounds().Max().y, 23.0f, 1e-4f);
+
+    box->SetSize(Vec3(2.0f));
+    EXPECT_NEAR(box->WorldBounds().Max().y, 22.0f, 1e-4f);
+    box->SetCenter(Vec3(0.0f));
+    EXPECT_NEAR(box->WorldBounds().Max().y, 21.0f, 1e-4f);
+    root->GetTransform().SetLocalPosition(Vec3(0.0f, 0.0f, 5.0f));
+    EXPECT_NEAR(box->WorldBounds().Max().z, 6.0f, 1e-4f);
 }
 
 TEST_F(HierarchyCache, GetComponentAnswerFollowsAttachAndDestroy)

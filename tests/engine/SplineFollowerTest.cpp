@@ -6,7 +6,12 @@
 
 #include "support/EngineTest.h"
 
+#include <glm/gtc/epsilon.hpp>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -14,6 +19,7 @@ using engine::FollowDirection;
 using engine::SplineFollower;
 using engine::SplinePath;
 using engine::Vec3;
+using GameObjectPtr = engine::GameObject*;
 
 class SplineFollowerTest : public EngineTest {
 protected:
@@ -95,6 +101,66 @@ TEST_F(SplineFollowerTest, StoppedFollowerStaysAndSmoothPathPassesThroughItsPoin
     EXPECT_EQ(path->Evaluate(0.0), Vec3(0.0f, 1.0f, 0.0f));
     EXPECT_EQ(path->Evaluate(1.0), Vec3(3.0f, 1.0f, 4.0f));
 }
+
+/// Something that changes where a follower resting at the end of its path belongs (or
+/// moves it off its place), and where it must stand after the next frame.
+struct RestCase {
+    const char* name;
+    void (*change)(SplinePath& path, GameObjectPtr cart, GameObjectPtr holder);
+    Vec3 expected;
+};
+
+class RestingFollowerTest : public SplineFollowerTest, public ::testing::WithParamInterface<std::tuple<RestCase, float>> {};
+
+TEST_P(RestingFollowerTest, FollowerAtRestIsPlacedAgainWhenItsPlaceChanges)
+{
+    const auto& [restCase, dt] = GetParam();
+    GameObject* holder = GetScene().CreateObject("Holder");
+    holder->GetTransform().SetPosition(Vec3(10.0f, 0.0f, 0.0f));
+    GameObject* cart = &follower->gameObject();
+    cart->GetTransform().SetParent(&holder->GetTransform());
+    follower->SetFollowSpeed(1000.0f);
+    Run(3, dt);
+    ASSERT_EQ(follower->Percent(), 1.0);
+    EXPECT_EQ(cart->GetTransform().Position(), Vec3(3.0f, 1.0f, 4.0f));
+
+    restCase.change(*path, cart, holder);
+    Run(1, dt);
+    EXPECT_EQ(follower->Percent(), 1.0);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(cart->GetTransform().Position(), restCase.expected, 1e-5f)))
+        << restCase.name << ": " << cart->GetTransform().Position().x << ", " << cart->GetTransform().Position().y
+        << ", " << cart->GetTransform().Position().z;
+    Run(2, dt);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(cart->GetTransform().Position(), restCase.expected, 1e-5f))) << restCase.name;
+}
+
+const RestCase REST_CASES[] = {
+    {"nothing", [](SplinePath&, GameObjectPtr, GameObjectPtr) {}, Vec3(3.0f, 1.0f, 4.0f)},
+    {"path moved", [](SplinePath& p, GameObjectPtr, GameObjectPtr) { p.transform().SetPosition(Vec3(0.0f, 2.0f, 0.0f)); },
+     Vec3(3.0f, 2.0f, 4.0f)},
+    {"path points changed",
+     [](SplinePath& p, GameObjectPtr, GameObjectPtr) { p.SetPoints({Vec3(0.0f), Vec3(0.0f, 0.0f, 5.0f)}); },
+     Vec3(0.0f, 1.0f, 5.0f)},
+    {"cart's parent moved",
+     [](SplinePath&, GameObjectPtr, GameObjectPtr h) { h->GetTransform().SetPosition(Vec3(20.0f, 0.0f, 0.0f)); },
+     Vec3(3.0f, 1.0f, 4.0f)},
+    {"cart moved by another",
+     [](SplinePath&, GameObjectPtr c, GameObjectPtr) { c->GetTransform().SetLocalPosition(Vec3(0.0f)); },
+     Vec3(3.0f, 1.0f, 4.0f)},
+    {"cart put under no parent",
+     [](SplinePath&, GameObjectPtr c, GameObjectPtr) { c->GetTransform().SetParent(nullptr, false); },
+     Vec3(3.0f, 1.0f, 4.0f)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, RestingFollowerTest,
+                         ::testing::Combine(::testing::ValuesIn(REST_CASES),
+                                            ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f)),
+                         [](const auto& testInfo) {
+                             std::string name = std::get<0>(testInfo.param).name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             std::erase(name, '\'');
+                             return name + (std::get<1>(testInfo.param) > 0.02f ? "_at30" : "_at60");
+                         });
 
 TEST_F(SplineFollowerTest, AuthoredFollowerFindsItsPathByScenePath)
 {

@@ -210,7 +210,7 @@ void SoundMgr::UpdateAmbience()
         return;
     }
     engine::Audio& audio = engine::Engine::Instance().GetAudio();
-    const auto loop = [&audio, this](int slot, int sound, float nearness) {
+    const auto loop = [&audio](int slot, int sound, float nearness) {
         if (nearness > 0.0f) {
             audio.SetLoop(slot, sound, AMBIENCE_VOLUME * nearness);
         } else {

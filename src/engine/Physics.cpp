@@ -183,8 +183,6 @@ void Physics::Step()
     for (Collider* collider : m_changing) {
         collider->m_touched = false;
         collider->m_step = m_step;
-    }
-    for (Collider* collider : m_changing) {
         Place(*collider);
     }
     FindOverlaps();

@@ -47,6 +47,7 @@ void RoutineRunner::Stop(RoutineHandle handle)
     for (Entry& entry : m_entries) {
         if (entry.id == handle) {
             entry.stopped = true;
+            m_anyEnded = true;
         }
     }
 }
@@ -111,8 +112,16 @@ void RoutineRunner::Tick()
         if (!Resume(entry)) {
             m_entries[i].handle = {};
             m_entries[i].stopped = true;
+            m_anyEnded = true;
         }
     }
+    if (m_anyEnded) {
+        RemoveEnded();
+    }
+}
+
+void RoutineRunner::RemoveEnded()
+{
     for (Entry& entry : m_entries) {
         if (entry.stopped) {
             DestroyEntry(entry);
@@ -120,6 +129,7 @@ void RoutineRunner::Tick()
     }
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.handle; }),
                     m_entries.end());
+    m_anyEnded = false;
 }
 
 void RoutineRunner::StopAll()

@@ -42,12 +42,16 @@ private:
     /// Resumes one entry; false when it finished or was stopped (and is destroyed).
     bool Resume(Entry& entry);
     void DestroyEntry(Entry& entry);
+    /// Destroys the stopped entries and drops them with the finished ones.
+    void RemoveEnded();
 
     const Time& m_time;
     std::vector<Entry> m_entries;
     RoutineHandle m_nextId = 1;
     RoutineHandle m_running = NO_ROUTINE;
     bool m_runningStopped = false;
+    /// Some entry was stopped or finished since the last clean-up.
+    bool m_anyEnded = false;
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -209,9 +210,11 @@ GameObject* Scene::FindRoot(std::string_view name) const
 
 void Scene::RemoveRoot(Transform* root)
 {
-    // A node is a root at most once: the walk can stop where it is found.
-    if (auto at = std::find(m_roots.begin(), m_roots.end(), root); at != m_roots.end()) {
-        m_roots.erase(at);
+    // A node is a root at most once, so the search may run from either end. It runs from
+    // the back: the roots that come and go (pooled objects taken and given back) are the
+    // ones added last, while the scene's fixed roots fill the front.
+    if (auto at = std::find(m_roots.rbegin(), m_roots.rend(), root); at != m_roots.rend()) {
+        m_roots.erase(std::next(at).base());
     }
 }
 

@@ -108,8 +108,13 @@ const Mat4& Transform::LocalMatrix() const
 
 void Transform::RefreshWorld() const
 {
+    // After a move alone, only the position column changes.
     if (m_parent == nullptr) {
-        m_worldMatrix = LocalMatrix();
+        if (m_worldTurnStale) {
+            m_worldMatrix = LocalMatrix();
+        } else {
+            m_worldMatrix[3] = LocalMatrix()[3];
+        }
     } else if (m_worldTurnStale) {
         m_worldMatrix = AffineProduct(m_parent->LocalToWorldMatrix(), LocalMatrix());
     } else {

@@ -42,6 +42,11 @@ void ParticleSystem::Update()
     if (m_playing && !m_emitting && !m_loop && !HasLiveParticles()) {
         m_playing = false;
     }
+    if (!m_playOnAwake && !m_playing && !HasLiveParticles()) {
+        // Nothing to emit or age until Play. One that plays on awake stays: it must see
+        // its object activated anew or moved under other parents (the stamp changes).
+        SleepUpdates();
+    }
 }
 
 void ParticleSystem::Play()
@@ -54,6 +59,7 @@ void ParticleSystem::Play()
     m_cycleTime = 0.0f;
     m_emittedInCycle = 0;
     AdvanceEmission(0.0f);
+    WakeUpdates();
 }
 
 void ParticleSystem::Stop()

@@ -9,7 +9,8 @@
 // duration + lifetime after Play. Stop() ends playing and emitting at once; live
 // particles finish their lives (IsAlive). Play() on a playing system changes nothing.
 // With "playOnAwake" the system plays when its object first updates and again whenever
-// the object was activated anew (pooled effects).
+// the object was activated anew (pooled effects). Any other system with nothing playing
+// or alive leaves the frame loop until Play.
 //
 // While nothing draws the screen (Screen::Drawn: headless runs, tests) particles have no
 // position to keep: an emission still draws its directions from the engine Random, so the

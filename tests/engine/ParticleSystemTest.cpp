@@ -4,6 +4,9 @@
 
 #include "support/EngineTest.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -138,5 +141,61 @@ TEST_P(UnseenParticlesTest, PlayAndDieInTheSameFramesAndDrawTheSameNumbersAsDraw
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, UnseenParticlesTest, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));
+
+} // namespace
+
+namespace {
+
+class ParticleSleepTest : public EngineTest, public ::testing::WithParamInterface<float> {
+protected:
+    ParticleSystem* System(bool playOnAwake)
+    {
+        engine::GameObject* parent = GetScene().CreateObject("Floor");
+        engine::GameObject* object = GetScene().CreateObject("Sparks", &parent->GetTransform());
+        auto* fx = object->AddComponent<ParticleSystem>();
+        fx->Load(nlohmann::json{{"count", 8}, {"duration", 0.25}, {"lifetime", 0.25}, {"playOnAwake", playOnAwake}});
+        return fx;
+    }
+    bool Live(const ParticleSystem* fx)
+    {
+        const auto& list = GetScene().LiveComponents();
+        return std::find(list.begin(), list.end(), fx) != list.end();
+    }
+};
+
+TEST_P(ParticleSleepTest, FinishedEffectLeavesTheLoopUntilPlayedAgain)
+{
+    const float dt = GetParam();
+    ParticleSystem* fx = System(false);
+    fx->Play();
+    RunSeconds(1.0f, dt);
+    ASSERT_FALSE(fx->IsAlive());
+    EXPECT_FALSE(Live(fx)) << "nothing to emit or age";
+
+    fx->Play();
+    EXPECT_TRUE(Live(fx));
+    RunSeconds(0.25f, dt);
+    EXPECT_TRUE(fx->IsAlive()) << "the new cycle's particles still live";
+    RunSeconds(0.5f, dt);
+    EXPECT_FALSE(fx->IsAlive());
+    EXPECT_FALSE(Live(fx));
+}
+
+TEST_P(ParticleSleepTest, FinishedEffectThatPlaysOnAwakeStaysToSeeItsObjectActivatedAgain)
+{
+    const float dt = GetParam();
+    ParticleSystem* fx = System(true);
+    RunSeconds(1.0f, dt);
+    ASSERT_FALSE(fx->IsAlive());
+    EXPECT_TRUE(Live(fx));
+
+    engine::GameObject& parent = fx->transform().Parent()->gameObject();
+    parent.SetActive(false);
+    parent.SetActive(true);
+    Run(1, dt);
+    EXPECT_TRUE(fx->IsPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, ParticleSleepTest, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));
 
 } // namespace

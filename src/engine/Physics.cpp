@@ -44,14 +44,6 @@ void Physics::Remove(Collider& collider)
     collider.m_physics = nullptr;
 }
 
-void Physics::Touch(Collider& collider)
-{
-    if (collider.m_physics == this && !collider.m_touched) {
-        collider.m_touched = true;
-        m_touched.push_back(&collider);
-    }
-}
-
 void Physics::Reset()
 {
     for (Collider* collider : m_colliders) {

@@ -16,6 +16,7 @@
 // list, and its overlaps are looked for again among its neighbours in the trigger list
 // (and, for a trigger, in the solid list). A collider that stays still costs a step nothing.
 
+#include "engine/Collider.h"
 #include "engine/PhysicsSweepList.h"
 #include "engine/Ray.h"
 #include "engine/VectorMath.h"
@@ -28,7 +29,6 @@
 
 namespace engine {
 
-class Collider;
 class Scene;
 
 struct RaycastHit {
@@ -64,8 +64,15 @@ public:
     void Add(Collider& collider);
     void Remove(Collider& collider);
     /// Called by Collider when its placement, volume, trigger flag or activity may have
-    /// changed: the next Step looks at it again.
-    void Touch(Collider& collider);
+    /// changed: the next Step looks at it again. Inline: every move of a collider's object
+    /// comes here.
+    void Touch(Collider& collider)
+    {
+        if (collider.m_physics == this && !collider.m_touched) {
+            collider.m_touched = true;
+            m_touched.push_back(&collider);
+        }
+    }
     size_t ColliderCount() const { return m_colliders.size(); }
 
 private:

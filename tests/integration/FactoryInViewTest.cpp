@@ -191,7 +191,7 @@ TEST_P(FactoryInView, TheGlideToANewFloorKeepsTheFactoryAndTheViewingDistance)
     }
 }
 
-TEST_P(FactoryInView, ACameraAtRestStillFollowsTheSafeAreaAndComesBackWhenMoved)
+TEST_P(FactoryInView, AStillCameraFollowsTheRaisedPanelAndComesBackWhenMoved)
 {
     StartGame(5);
     BattleWindow* main = BattleWindow::Instance();
@@ -200,7 +200,7 @@ TEST_P(FactoryInView, ACameraAtRestStillFollowsTheSafeAreaAndComesBackWhenMoved)
     const float far = 4.0f * static_cast<float>(Eng().GetScreen().Height());
     int followed = 0;
     for (const Vec2& direction : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
-        // At an edge of the factory and at rest: nothing moves from frame to frame.
+        // At an edge of the factory and still: nothing moves from frame to frame.
         DragFar(direction * far);
         Run(2 * second, Dt());
         const Vec3 resting = m_camera->transform().Position();
@@ -217,7 +217,7 @@ TEST_P(FactoryInView, ACameraAtRestStillFollowsTheSafeAreaAndComesBackWhenMoved)
         main->OnUPClick();
         Run(2 * second, Dt());
         EXPECT_EQ(Fault(), "") << "lowering the panel, toward " << direction.x << "," << direction.y;
-        // Moved from outside while at rest: it eases back to its target.
+        // Moved from outside while still: it eases back to its target.
         const Vec3 kept = CameraMgr::Instance().TargetPos();
         m_camera->transform().SetPosition(kept + Vec3(1.0f, 0.0f, -1.0f));
         Run(2 * second, Dt());

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -22,6 +23,12 @@ constexpr float DRAG_ROTATION_DEGREES = -45.0f;
 constexpr float DRAG_SCALE = 15.0f;
 // The glide ends this close to its destination (at the camera's height).
 constexpr float GLIDE_END_DISTANCE = 0.5f;
+
+/// Equal to the last bit: a cached answer for one value holds for the other.
+bool SameBits(const engine::Vec3& a, const engine::Vec3& b)
+{
+    return std::memcmp(&a, &b, sizeof(engine::Vec3)) == 0;
+}
 
 engine::Vec3 Middle(const std::vector<engine::Vec3>& points)
 {
@@ -111,14 +118,39 @@ void CameraMgr::Pan(float deltaTime)
         lastPos = targetPos;
         canMove = !IsPointerOverUI();
     }
-    if (input.PointerHeld() && canMove) {
+    const bool dragging = input.PointerHeld() && canMove;
+    if (dragging) {
         Move();
+    } else if (Resting()) {
+        // What the full step below leaves at rest: the eased velocity is exactly zero.
+        velocity = engine::Vec3(0.0f);
+        return;
     }
     // Also after the safe area changed (the panel went up, the window was resized).
-    targetPos = KeepFactoryInView(targetPos);
+    const engine::Vec3 kept = KeepFactoryInView(targetPos);
+    if (SameBits(kept, targetPos)) {
+        viewPlanes.kept = kept;
+    }
+    targetPos = kept;
     engine::Transform& transform = cam->transform();
     transform.SetPosition(KeepFactoryInView(
         engine::VectorMath::SmoothDamp(transform.Position(), targetPos, velocity, smoothTime, deltaTime)));
+}
+
+bool CameraMgr::Resting()
+{
+    // At the target with no velocity, the easing returns the target for any frame time, and
+    // setting a parentless transform to where it is changes nothing.
+    const engine::Transform& transform = cam->transform();
+    if (transform.Parent() != nullptr || transform.LocalPosition() != targetPos || velocity != engine::Vec3(0.0f)) {
+        return false;
+    }
+    if (factoryOutline.empty()) {
+        return true;
+    }
+    // Made again (and forgotten) when the safe area's middle or the screen changed.
+    const ViewPlanes& planes = Planes();
+    return planes.kept && SameBits(*planes.kept, targetPos);
 }
 
 void CameraMgr::Move()
@@ -216,7 +248,8 @@ const CameraMgr::ViewPlanes& CameraMgr::Planes()
     const engine::Vec3 up = rotation * engine::Vec3(0.0f, 1.0f, 0.0f);
     ViewPlanes planes{middle, screen.Size(), glm::normalize(glm::cross(up, sight.direction)),
                       glm::normalize(glm::cross(sight.direction, right)), sight.origin - cam->transform().Position(),
-                      engine::Vec2(std::numeric_limits<float>::max()), engine::Vec2(std::numeric_limits<float>::lowest())};
+                      engine::Vec2(std::numeric_limits<float>::max()), engine::Vec2(std::numeric_limits<float>::lowest()),
+                      std::nullopt};
     planes.across = glm::dot(planes.across, right) < 0.0f ? -planes.across : planes.across;
     planes.upward = glm::dot(planes.upward, up) < 0.0f ? -planes.upward : planes.upward;
     for (const engine::Vec3& point : factoryOutline) {

@@ -18,6 +18,7 @@
 #include "core/Singleton.h"
 #include "engine/VectorMath.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -66,6 +67,9 @@ private:
 
     void Glide(float deltaTime);
     void Pan(float deltaTime);
+    /// Whether a pan frame without a drag would leave everything as it is: the camera (no
+    /// parent) still on its target, and the target one KeepFactoryInView keeps in place.
+    bool Resting();
     void Move();
     /// `viewpoint` moved along the line of sight to the height the camera rests at.
     engine::Vec3 AtRestingDistance(const engine::Vec3& viewpoint) const;
@@ -86,6 +90,8 @@ private:
         engine::Vec3 sightOffset{0.0f};
         engine::Vec2 low{0.0f};
         engine::Vec2 high{0.0f};
+        /// A position KeepFactoryInView returned bit for bit as it was, under these planes.
+        std::optional<engine::Vec3> kept;
     };
     const ViewPlanes& Planes();
 

@@ -5,7 +5,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -18,13 +20,17 @@ constexpr int MEANINGFUL_DIGITS = 15;
 /// EXACT_LIMIT, beyond it the value rounded to its meaningful digits, padded with zeros.
 std::string WholeDigits(double value)
 {
+    if (value < EXACT_LIMIT) {
+        // Below 2^53 the whole part is exactly a 64-bit count, and printing a count costs a
+        // tenth of printing a double.
+        std::array<char, 20> count{};
+        const auto [end, error] =
+            std::to_chars(count.data(), count.data() + count.size(), static_cast<std::uint64_t>(value));
+        return error == std::errc() ? std::string(count.data(), end) : "0";
+    }
     // A double's whole part has at most 309 digits.
     std::array<char, 320> text{};
     char* first = text.data();
-    if (value < EXACT_LIMIT) {
-        auto [end, error] = std::to_chars(first, first + text.size(), std::trunc(value), std::chars_format::fixed, 0);
-        return error == std::errc() ? std::string(first, end) : "0";
-    }
     // "d.dddddddddddddde+XX": the meaningful digits and the power of ten of the first.
     auto [end, error] = std::to_chars(first, first + text.size(), value, std::chars_format::scientific,
                                       MEANINGFUL_DIGITS - 1);
@@ -41,7 +47,7 @@ std::string WholeDigits(double value)
 
 /// Shortens the digits of a count of at least PLAIN_LIMIT: cut to FIGURES significant
 /// figures by groups of three, the largest unit with a suffix first.
-std::string Shorten(const std::string& digits)
+std::string Shorten(std::string_view digits)
 {
     const ToolMgr& tools = ToolMgr::Instance();
     const int length = static_cast<int>(digits.size());
@@ -49,13 +55,14 @@ std::string Shorten(const std::string& digits)
     if (units > tools.UnitCount()) {
         units = tools.UnitCount();
     }
-    const int whole = length - 3 * units;
-    if (whole >= ShortNumber::FIGURES || units == 0) {
-        return digits.substr(0, static_cast<size_t>(whole)) + tools.GetUnit(units);
+    const auto whole = static_cast<size_t>(length - 3 * units);
+    std::string text(digits.substr(0, whole));
+    if (whole < static_cast<size_t>(ShortNumber::FIGURES) && units > 0) {
+        text += '.';
+        text += digits.substr(whole, static_cast<size_t>(ShortNumber::FIGURES) - whole);
     }
-    return digits.substr(0, static_cast<size_t>(whole)) + "." +
-        digits.substr(static_cast<size_t>(whole), static_cast<size_t>(ShortNumber::FIGURES - whole)) +
-        tools.GetUnit(units);
+    text += tools.GetUnit(units);
+    return text;
 }
 
 } // namespace

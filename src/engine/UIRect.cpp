@@ -18,6 +18,7 @@ void UIRect::Load(const nlohmann::json& settings)
     m_pivot = JsonSettings::Vector2(settings, "pivot", m_pivot);
     m_sizeDelta = JsonSettings::Vector2(settings, "size", m_sizeDelta);
     m_sizeDelta = JsonSettings::Vector2(settings, "sizeDelta", m_sizeDelta);
+    ++s_layoutVersion;
     if (settings.contains("anchoredPosition")) {
         SetAnchoredPosition(JsonSettings::Vector2(settings, "anchoredPosition", AnchoredPosition()));
     }

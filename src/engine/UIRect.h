@@ -21,18 +21,26 @@ class UIRoot;
 
 class UIRect : public Component {
 public:
+    UIRect() { ++s_layoutVersion; }
+    ~UIRect() override { ++s_layoutVersion; }
+
+    /// Changes whenever a control is made or destroyed or its anchors, pivot or size change:
+    /// besides the window size and the transforms, all that a control's rectangle and
+    /// anchored position depend on.
+    static unsigned LayoutVersion() { return s_layoutVersion; }
+
     /// Keys: "anchorMin", "anchorMax", "pivot", "sizeDelta" (or "size"), "anchoredPosition"
     /// (all [x, y]). The anchored position is applied after the rest.
     void Load(const nlohmann::json& settings) override;
 
     const Vec2& AnchorMin() const { return m_anchorMin; }
-    void SetAnchorMin(const Vec2& anchor) { m_anchorMin = anchor; }
+    void SetAnchorMin(const Vec2& anchor) { m_anchorMin = anchor; ++s_layoutVersion; }
     const Vec2& AnchorMax() const { return m_anchorMax; }
-    void SetAnchorMax(const Vec2& anchor) { m_anchorMax = anchor; }
+    void SetAnchorMax(const Vec2& anchor) { m_anchorMax = anchor; ++s_layoutVersion; }
     const Vec2& Pivot() const { return m_pivot; }
-    void SetPivot(const Vec2& pivot) { m_pivot = pivot; }
+    void SetPivot(const Vec2& pivot) { m_pivot = pivot; ++s_layoutVersion; }
     const Vec2& SizeDelta() const { return m_sizeDelta; }
-    void SetSizeDelta(const Vec2& sizeDelta) { m_sizeDelta = sizeDelta; }
+    void SetSizeDelta(const Vec2& sizeDelta) { m_sizeDelta = sizeDelta; ++s_layoutVersion; }
 
     Vec2 AnchoredPosition() const;
     void SetAnchoredPosition(const Vec2& position);
@@ -63,6 +71,8 @@ private:
     Vec2 AnchorReferenceIn(const Rect& parent) const;
     /// The parent control (nullptr for the canvas) and its rectangle at the last placement.
     void RememberParentRect();
+
+    static inline unsigned s_layoutVersion = 0;
 
     bool m_placed = false;
     const UIRect* m_placedParent = nullptr;

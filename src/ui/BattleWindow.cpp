@@ -158,7 +158,7 @@ void BattleWindow::OnOpen()
 std::optional<engine::Vec2> BattleWindow::FactoryBand() const
 {
     const engine::Vec2 window = engine::Engine::Instance().GetScreen().Size();
-    const float panelY = orderRect != nullptr ? orderRect->AnchoredPosition().y : 0.0f;
+    const float panelY = orderRect != nullptr ? PanelPosition().y : 0.0f;
     if (m_band && m_band->window == window && m_band->panelY == panelY) {
         return m_band->band;
     }
@@ -291,14 +291,31 @@ std::optional<float> BattleWindow::MoveOrderPanel()
     if (orderRect == nullptr) {
         return std::nullopt;
     }
-    const engine::Vec3 at(orderRect->AnchoredPosition(), 0.0f);
+    const engine::Vec3 at(PanelPosition(), 0.0f);
     const engine::Vec3 target(at.x, isUP ? upOffset.y : downOffset.y, 0.0f);
     if (engine::VectorMath::Distance(at, target) <= 0.1f) {
         return at.y;
     }
     const float maxStep = moveSpeed * engine::Engine::Instance().GetTime().DeltaTime();
     orderRect->SetAnchoredPosition(engine::Vec2(engine::VectorMath::MoveTowards(at, target, maxStep)));
-    return orderRect->AnchoredPosition().y;
+    return PanelPosition().y;
+}
+
+engine::Vec2 BattleWindow::PanelPosition() const
+{
+    // The anchored position follows the panel's place and its parents' rectangles up to the
+    // canvas: their transforms (the world version, current once the matrix is), their
+    // layout and the window's size.
+    const engine::Transform& node = orderRect->transform();
+    node.LocalToWorldMatrix();
+    const unsigned worldVersion = node.WorldVersion();
+    const unsigned layoutVersion = engine::UIRect::LayoutVersion();
+    const engine::Vec2 window = engine::Engine::Instance().GetScreen().Size();
+    if (!m_panel || m_panel->worldVersion != worldVersion || m_panel->layoutVersion != layoutVersion ||
+        m_panel->window != window) {
+        m_panel = MeasuredPanel{worldVersion, layoutVersion, window, orderRect->AnchoredPosition()};
+    }
+    return m_panel->position;
 }
 
 bool BattleWindow::PanelArrived(std::optional<float> panelY) const
@@ -378,9 +395,13 @@ void BattleWindow::FreshOrderSlots()
 
 bool BattleWindow::OrderCheck(FloorType type)
 {
+    // Most arrivals are wanted by no slot: the cheap question first.
+    if (!OrderBook::Instance().Wants(type)) {
+        return false;
+    }
     TrayGrid& grid = Tray::Instance().Grid();
     grid.SpawnPosListCheck(type);
-    return !grid.isFull && OrderBook::Instance().Wants(type);
+    return !grid.isFull;
 }
 
 bool BattleWindow::OrderCheckOpen(FloorType type)

@@ -144,6 +144,9 @@ private:
     /// One step of the order panel towards its height; its anchored height after the step
     /// (nothing without the panel).
     std::optional<float> MoveOrderPanel();
+    /// The order panel's anchored position (orderRect is not null), measured again only
+    /// when the panel or a parent moved, the layout changed or the window's size did.
+    engine::Vec2 PanelPosition() const;
     /// The raised panel, now at anchored height `panelY`, has reached its height.
     bool PanelArrived(std::optional<float> panelY) const;
     /// "inter" in the log, then an interstitial when the scene has an ads manager.
@@ -180,6 +183,14 @@ private:
         engine::Vec2 band;
     };
     mutable std::optional<MeasuredBand> m_band;
+    /// PanelPosition's last answer and what it was measured under.
+    struct MeasuredPanel {
+        unsigned worldVersion;
+        unsigned layoutVersion;
+        engine::Vec2 window;
+        engine::Vec2 position;
+    };
+    mutable std::optional<MeasuredPanel> m_panel;
     Signal<int>::ConnectionId m_levelUpConnection = 0;
     Signal<int>::ConnectionId m_acceptConnection = 0;
     Signal<int>::ConnectionId m_mergeConnection = 0;

@@ -13,6 +13,9 @@
 #include "engine/UIRoot.h"
 
 #include <cmath>
+#include <limits>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -226,5 +229,101 @@ TEST_F(CameraMgrTest, WithoutACameraNothingHappens)
     EXPECT_TRUE(m_log.Contains("CameraMgr: no main camera"));
     EXPECT_EQ(m_camera->GetTransform().Position(), START);
 }
+
+/// A camera at rest (on its target, still) and one change under it; the frame time is the
+/// first parameter, the change (an index into RestCase::All) the second.
+struct RestCase {
+    const char* change;
+    /// Whether the change makes the target move (otherwise only the camera moves back).
+    bool targetMoves;
+
+    static const RestCase* All();
+    static constexpr int COUNT = 3;
+};
+
+const RestCase* RestCase::All()
+{
+    static const RestCase cases[COUNT] = {
+        {"the safe area's middle leaves the factory", true},
+        {"the factory outline moves away", true},
+        {"the camera is moved from outside", false},
+    };
+    return cases;
+}
+
+class CameraRestTest : public CameraMgrTest, public ::testing::WithParamInterface<std::tuple<float, int>> {
+protected:
+    float Dt() const { return std::get<0>(GetParam()); }
+    const RestCase& Case() const { return RestCase::All()[std::get<1>(GetParam())]; }
+
+    /// Makes the change of the case; `outline` is the factory outline from then on.
+    void Change(std::vector<Vec3>& outline)
+    {
+        switch (std::get<1>(GetParam())) {
+        case 0:
+            Eng().GetScreen().SetSafeArea(engine::Rect{Vec2(0.0f), Vec2(200.0f)});
+            break;
+        case 1:
+            outline = Square(GroundAtMiddle() + Vec3(6.0f, 0.0f, 6.0f));
+            CameraMgr::Instance().SetFactoryOutline(outline);
+            break;
+        default:
+            m_camera->GetTransform().SetPosition(START + Vec3(1.0f, 0.0f, -1.0f));
+            break;
+        }
+    }
+
+    /// A 2 x 2 square of ground around `centre`.
+    static std::vector<Vec3> Square(const Vec3& centre)
+    {
+        return {centre + Vec3(-1.0f, 0.0f, -1.0f), centre + Vec3(1.0f, 0.0f, -1.0f), centre + Vec3(1.0f, 0.0f, 1.0f),
+                centre + Vec3(-1.0f, 0.0f, 1.0f)};
+    }
+
+    /// Where the sight line through the safe area's middle meets the ground.
+    Vec3 GroundAtMiddle()
+    {
+        const engine::Ray ray =
+            m_camera->GetComponent<engine::Camera>()->ScreenPointToRay(Eng().GetScreen().SafeArea().Center());
+        return ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+    }
+
+    /// Whether the safe area's middle lies within the screen box of the outline.
+    bool MiddleSees(const std::vector<Vec3>& outline)
+    {
+        const auto* camera = m_camera->GetComponent<engine::Camera>();
+        Vec2 low(std::numeric_limits<float>::max());
+        Vec2 high(std::numeric_limits<float>::lowest());
+        for (const Vec3& point : outline) {
+            const Vec2 pixel(camera->WorldToScreenPoint(point));
+            low = glm::min(low, pixel);
+            high = glm::max(high, pixel);
+        }
+        const Vec2 middle = Eng().GetScreen().SafeArea().Center();
+        constexpr float SLACK = 1.0f;
+        return middle.x >= low.x - SLACK && middle.x <= high.x + SLACK && middle.y >= low.y - SLACK &&
+            middle.y <= high.y + SLACK;
+    }
+};
+
+TEST_P(CameraRestTest, ACameraAtRestStillFollowsEveryChangeOfWhatItKeepsInView)
+{
+    std::vector<Vec3> outline = Square(GroundAtMiddle());
+    CameraMgr::Instance().SetFactoryOutline(outline);
+    RunSeconds(0.5f, Dt());
+    ASSERT_EQ(CameraPos(), START) << "inside the factory from the start: at rest";
+    ASSERT_EQ(CameraMgr::Instance().TargetPos(), START);
+
+    Change(outline);
+    Eng().Tick(Dt());
+    EXPECT_EQ(CameraMgr::Instance().TargetPos() != START, Case().targetMoves) << Case().change;
+    RunSeconds(2.0f, Dt());
+    EXPECT_TRUE(MiddleSees(outline)) << Case().change;
+    EXPECT_LT(engine::VectorMath::Distance(CameraPos(), CameraMgr::Instance().TargetPos()), 0.01f) << Case().change;
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimesAndChanges, CameraRestTest,
+                         ::testing::Combine(::testing::Values(1.0f / 60.0f, 1.0f / 30.0f),
+                                            ::testing::Range(0, RestCase::COUNT)));
 
 } // namespace

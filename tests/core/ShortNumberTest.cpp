@@ -42,12 +42,14 @@ TEST_F(ShortNumberTest, ThreeFiguresAndTheUnitsSuffixFromTenThousand)
         {456000000000.0, "456B"},
         {1.0e12, "1.00T"},
         {999999999999999.0, "999T"},  // the last exact whole count
+        {999999999999999.9, "999T"},  // its fraction is cut too
         {1.0e15, "1.00Qa"},
         {1.0e33, "1.00Dc"},           // the last suffix of the table
         {9.99e35, "999Dc"},
         {1.2345e37, "12345Dc"},       // past the table: more whole digits
         {-12345.0, "-12.3K"},
         {-0.5, "0"},
+        {-0.0, "0"},                  // no minus on nothing
         {std::numeric_limits<double>::quiet_NaN(), "0"},
         {std::numeric_limits<double>::infinity(), "inf"},
     };

@@ -191,6 +191,41 @@ TEST_P(FactoryInView, TheGlideToANewFloorKeepsTheFactoryAndTheViewingDistance)
     }
 }
 
+TEST_P(FactoryInView, AStillCameraFollowsTheRaisedPanelAndComesBackWhenMoved)
+{
+    StartGame(5);
+    BattleWindow* main = BattleWindow::Instance();
+    ASSERT_NE(main, nullptr);
+    const int second = static_cast<int>(std::lround(1.0f / Dt()));
+    const float far = 4.0f * static_cast<float>(Eng().GetScreen().Height());
+    int followed = 0;
+    for (const Vec2& direction : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
+        // At an edge of the factory and still: nothing moves from frame to frame.
+        DragFar(direction * far);
+        Run(2 * second, Dt());
+        const Vec3 resting = m_camera->transform().Position();
+        const Vec3 target = CameraMgr::Instance().TargetPos();
+        Run(second, Dt());
+        EXPECT_EQ(m_camera->transform().Position(), resting);
+        // The raised panel moves the safe area's middle: the target follows at once.
+        main->OnUPClick();
+        for (int frame = 0; frame < second; ++frame) {
+            Eng().Tick(Dt());
+            ASSERT_EQ(Fault(), "") << "raising the panel, toward " << direction.x << "," << direction.y;
+        }
+        followed += CameraMgr::Instance().TargetPos() != target ? 1 : 0;
+        main->OnUPClick();
+        Run(2 * second, Dt());
+        EXPECT_EQ(Fault(), "") << "lowering the panel, toward " << direction.x << "," << direction.y;
+        // Moved from outside while still: it eases back to its target.
+        const Vec3 kept = CameraMgr::Instance().TargetPos();
+        m_camera->transform().SetPosition(kept + Vec3(1.0f, 0.0f, -1.0f));
+        Run(2 * second, Dt());
+        EXPECT_LT(engine::VectorMath::Distance(m_camera->transform().Position(), kept), 0.01f);
+    }
+    EXPECT_GT(followed, 0) << "some edge is one the raised panel pushes the view off";
+}
+
 TEST_P(FactoryInView, TheSafeAreaFollowsTheRaisedPanelAndANewWindowSize)
 {
     StartGame(5);

@@ -18,6 +18,8 @@
 #include "support/GameTest.h"
 #include "ui/LoadingWindow.h"
 
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -289,6 +291,33 @@ TEST_P(BattleWindowPanelTest, RaisedPanelReachesTheBottomEdgeOnEveryShape)
         EXPECT_NEAR(panel->CanvasRect().Max().y, lowered, 1e-3f) << "its top edge that far above the bottom";
     }
     EXPECT_EQ(m_log.Count("inter"), 7) << "opening and six presses";
+}
+
+TEST_P(BattleWindowPanelTest, ThePanelReturnsToItsHeightWhenItsPlaceOrItsParentsLayoutChanges)
+{
+    const float dt = GetParam();
+    BattleWindow& ui = Open();
+    auto* panel = Ui().Find("Root/OrderBG")->GetComponent<engine::UIRect>();
+    auto* rootRect = Ui().Find("Root")->GetComponent<engine::UIRect>();
+    ASSERT_NE(rootRect, nullptr);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"the panel moved from outside",
+         [&] { panel->transform().SetLocalPosition(panel->transform().LocalPosition() + engine::Vec3(0.0f, -60.0f, 0.0f)); }},
+        {"a parent grew", [&] { rootRect->SetSizeDelta(rootRect->SizeDelta() + engine::Vec2(0.0f, 80.0f)); }},
+        {"a parent's pivot moved", [&] { rootRect->SetPivot(rootRect->Pivot() + engine::Vec2(0.0f, 0.1f)); }},
+    };
+    for (const Case& c : cases) {
+        RunSeconds(0.5f, dt);
+        ASSERT_NEAR(panel->AnchoredPosition().y, ui.downOffset.y, 0.1f) << "at rest before: " << c.change;
+        c.apply();
+        EXPECT_GT(std::abs(panel->AnchoredPosition().y - ui.downOffset.y), 1.0f) << c.change;
+        RunSeconds(0.5f, dt);
+        EXPECT_NEAR(panel->AnchoredPosition().y, ui.downOffset.y, 0.1f) << "back at its height: " << c.change;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, BattleWindowPanelTest, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));

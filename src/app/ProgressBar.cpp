@@ -4,6 +4,8 @@
 #include "app/RunSummary.h"
 #include "core/NumberText.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace {
@@ -18,13 +20,12 @@ std::string ProgressBar::Line(double doneSeconds, double plannedSeconds, double 
 {
     const double share = plannedSeconds > 0.0 ? std::clamp(doneSeconds / plannedSeconds, 0.0, 1.0) : 1.0;
     const int filled = static_cast<int>(share * BAR_WIDTH);
-    std::string line = "[" + std::string(static_cast<size_t>(filled), '#') +
-                       std::string(static_cast<size_t>(BAR_WIDTH - filled), '-') + "]  " +
-                       RunSummary::Fixed(doneSeconds / HOUR, plannedSeconds < FINE_HOURS * HOUR ? 2 : 1) + " of " +
-                       NumberText::FormatDouble(plannedSeconds / HOUR) + " game hours  " +
-                       std::to_string(static_cast<int>(share * 100.0)) + "%";
+    std::string line = fmt::format("[{}{}]  {} of {} game hours  {}%", std::string(static_cast<size_t>(filled), '#'),
+                                   std::string(static_cast<size_t>(BAR_WIDTH - filled), '-'),
+                                   RunSummary::Fixed(doneSeconds / HOUR, plannedSeconds < FINE_HOURS * HOUR ? 2 : 1),
+                                   NumberText::FormatDouble(plannedSeconds / HOUR), static_cast<int>(share * 100.0));
     if (share > 0.0 && wallSeconds > 0.0) {
-        line += "  " + RunStatus::Clock(wallSeconds * (1.0 - share) / share) + " left";
+        line += fmt::format("  {} left", RunStatus::Clock(wallSeconds * (1.0 - share) / share));
     }
     return line;
 }

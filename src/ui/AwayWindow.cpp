@@ -6,9 +6,15 @@
 #include "engine/Text.h"
 #include "services/AdsManager.h"
 
+#include <fmt/format.h>
+
 namespace {
 
-std::string TwoDigits(std::int64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string TwoDigits(std::int64_t value)
+{
+    std::string text = value < 10 ? "0" : "";
+    return text += std::to_string(value);
+}
 
 } // namespace
 
@@ -64,10 +70,10 @@ void AwayWindow::ClearMsg()
 void AwayWindow::Show(const AwayMgr::Reward& reward)
 {
     if (txtAway != nullptr) {
-        txtAway->SetText("You were away " + AwayText(reward.seconds));
+        txtAway->SetText(fmt::format("You were away {}", AwayText(reward.seconds)));
     }
     if (txtCoin != nullptr) {
-        txtCoin->SetText("+" + CoinsText(reward.coins));
+        txtCoin->SetText(fmt::format("+{}", CoinsText(reward.coins)));
     }
 }
 

@@ -31,10 +31,18 @@ long long PlayTally::WeaponsSold() const { return std::max(0LL, m_coinEffects - 
 
 void PlayTally::AfterFrame()
 {
-    const OrderBook* book = OrderBook::HasInstance() ? &OrderBook::Instance() : nullptr;
+    // The book's slot of each index (the first one, as OrderBook::Slot finds it), in one walk.
+    std::array<const OrderSlot*, SLOTS> slots{};
+    if (OrderBook::HasInstance()) {
+        for (const OrderSlot& slot : OrderBook::Instance().Slots()) {
+            if (slot.index >= 0 && slot.index < SLOTS && slots[static_cast<size_t>(slot.index)] == nullptr) {
+                slots[static_cast<size_t>(slot.index)] = &slot;
+            }
+        }
+    }
     for (int at = 0; at < SLOTS; ++at) {
         SlotSeen& seen = m_seen[static_cast<size_t>(at)];
-        const OrderSlot* slot = book != nullptr ? book->Slot(at) : nullptr;
+        const OrderSlot* slot = slots[static_cast<size_t>(at)];
         if (slot == nullptr) {
             seen.known = false;
             continue;

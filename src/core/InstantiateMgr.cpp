@@ -50,14 +50,14 @@ void InstantiateMgr::FillObjectPool(std::string_view path, std::string_view name
 
 engine::GameObject* InstantiateMgr::GetFromObjectPool(std::string_view path, std::string_view name, size_t reserve)
 {
-    const std::string key(name);
-    const Pool* pool = ObjectPoolDic.Find(key);
+    Pool* pool = ObjectPoolDic.Find(name);
     if (pool == nullptr || pool->idle.size() <= 1) {
         const size_t idle = pool != nullptr ? pool->idle.size() : 0;
         const size_t added = static_cast<size_t>(std::max(Num, 0));
         FillObjectPool(path, name, reserve > idle + added ? reserve - idle : added);
+        pool = ObjectPoolDic.Find(name);
     }
-    std::vector<engine::GameObject*>& idle = ObjectPoolDic.Find(key)->idle;
+    std::vector<engine::GameObject*>& idle = pool->idle;
     if (idle.empty()) {
         return nullptr;
     }
@@ -71,8 +71,8 @@ void InstantiateMgr::RecoveryObject(engine::GameObject* go)
     if (go == nullptr || go->Name().size() < CLONE_SUFFIX_LENGTH) {
         return;
     }
-    std::string poolName = go->Name().substr(0, go->Name().size() - CLONE_SUFFIX_LENGTH);
-    Pool* pool = ObjectPoolDic.Find(poolName);
+    const std::string_view name = go->Name();
+    Pool* pool = ObjectPoolDic.Find(name.substr(0, name.size() - CLONE_SUFFIX_LENGTH));
     if (pool == nullptr) {
         return;
     }

@@ -1,10 +1,15 @@
 #pragma once
 // A map that walks its entries in the order they were added. Inserting an existing key
 // fails (Insert returns the existing entry untouched and TryInsert reports false);
-// Assign replaces a value in place, keeping its position.
+// Assign replaces a value in place, keeping its position. A map keyed by text is also
+// searched by a string_view, without building a key string.
 
+#include <functional>
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,6 +24,13 @@ public:
         return it != m_index.end() ? &m_entries[it->second].second : nullptr;
     }
     const V* Find(const K& key) const
+    {
+        auto it = m_index.find(key);
+        return it != m_index.end() ? &m_entries[it->second].second : nullptr;
+    }
+    template <typename Q>
+        requires TEXT_KEYS && std::is_same_v<Q, std::string_view>
+    V* Find(const Q& key)
     {
         auto it = m_index.find(key);
         return it != m_index.end() ? &m_entries[it->second].second : nullptr;
@@ -77,6 +89,10 @@ public:
     const Entry& EntryAt(size_t position) const { return m_entries[position]; }
 
 private:
+    static constexpr bool TEXT_KEYS = std::is_same_v<K, std::string>;
+    /// Text keys compare transparently, so a string_view finds them.
+    using KeyLess = std::conditional_t<TEXT_KEYS, std::less<>, std::less<K>>;
+
     std::vector<Entry> m_entries;
-    std::map<K, size_t> m_index;
+    std::map<K, size_t, KeyLess> m_index;
 };

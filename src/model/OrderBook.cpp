@@ -134,6 +134,11 @@ OrderReward OrderBook::Complete(int slot)
 
 OrderSlot* OrderBook::Slot(int index)
 {
+    // The main screen adds its slots in index order: slot i is then found at position i.
+    const auto at = static_cast<size_t>(index);
+    if (index >= 0 && at < m_slots.size() && m_slots[at].index == index) {
+        return &m_slots[at];
+    }
     auto found = std::find_if(m_slots.begin(), m_slots.end(), [index](const OrderSlot& slot) { return slot.index == index; });
     return found != m_slots.end() ? &*found : nullptr;
 }

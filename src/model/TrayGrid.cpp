@@ -3,6 +3,7 @@
 #include "model/WeaponShape.h"
 
 #include <algorithm>
+#include <limits>
 
 void TrayGrid::SpawnPosDicInit()
 {
@@ -62,14 +63,22 @@ void TrayGrid::UnblockColumn(int column)
     }
 }
 
-bool TrayGrid::Fits(FloorType type, int column) const
+TrayGrid::ColumnRoom TrayGrid::Room() const
 {
-    const WeaponShape& shape = WeaponShape::Of(type);
+    ColumnRoom room{};
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        room[static_cast<size_t>(column)] = IsBlocked(column) ? std::numeric_limits<int>::min() : TopRun(column);
+    }
+    return room;
+}
+
+bool TrayGrid::Fits(const WeaponShape& shape, const ColumnRoom& room, int column)
+{
     if (column < 0 || column + shape.columns > COLUMN_COUNT) {
         return false;
     }
     for (int k = column; k < column + shape.columns; ++k) {
-        if (TopRun(k) < shape.rows || IsBlocked(k)) {
+        if (room[static_cast<size_t>(k)] < shape.rows) {
             return false;
         }
     }
@@ -80,8 +89,11 @@ void TrayGrid::SpawnPosListCheck(FloorType type)
 {
     spawnPosList.clear();
     if (type != FloorType::empty) {
+        // Every column's room is read once: an order's check asks this of each column.
+        const WeaponShape shape = WeaponShape::Of(type);
+        const ColumnRoom room = Room();
         for (int column = 0; column < COLUMN_COUNT; ++column) {
-            if (Fits(type, column)) {
+            if (Fits(shape, room, column)) {
                 spawnPosList.push_back(column);
             }
         }

@@ -11,9 +11,12 @@
 #include "core/GameTypes.h"
 #include "model/WeaponInfo.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <vector>
+
+struct WeaponShape;
 
 class TrayGrid {
 public:
@@ -66,7 +69,10 @@ public:
 private:
     FloorType TypeOf(Cell weapon) const;
     bool IsEmpty(int column, int row) const;
-    bool Fits(FloorType type, int column) const;
+    /// Free rows of each column for an arrival: its top run, or none when it is blocked.
+    using ColumnRoom = std::array<int, COLUMN_COUNT>;
+    ColumnRoom Room() const;
+    static bool Fits(const WeaponShape& shape, const ColumnRoom& room, int column);
     /// One pass over the grid; true when a weapon moved.
     bool SettlePass();
     /// Moves the weapon whose bottom is `bottom` in `column` down while the row below is free.

@@ -224,7 +224,12 @@ void FloorView::ShowEarn(int gain)
     pop->GetTransform().SetPosition(pos);
     auto* proxy = Util::AddMissingComponent<FxEarnProxy>(pop);
     pop->SetActive(true);
-    proxy->SetData(gain, this);
+    if (m_earnGain != gain) {
+        // A floor earns the same at one level: its text is made once per level.
+        m_earnGain = gain;
+        m_earnText = FxEarnProxy::EarnText(gain);
+    }
+    proxy->SetData(m_earnText, this);
     if (std::find(earnProxyList.begin(), earnProxyList.end(), proxy) == earnProxyList.end()) {
         earnProxyList.push_back(proxy);
     }

@@ -12,6 +12,7 @@
 #include "engine/VectorMath.h"
 #include "scene/SceneTypes.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,4 +103,7 @@ private:
     std::string m_numKey;
     /// Name of the weapon asset forged at the level shown, kept so forging builds no text.
     std::string m_productName;
+    /// The pop-up text of the gain shown last, and that gain.
+    std::optional<int> m_earnGain;
+    std::string m_earnText;
 };

@@ -25,7 +25,9 @@ void FxEarnProxy::Awake()
     engine::WorldLabel::Attach(&gameObject(), nullptr);
 }
 
-void FxEarnProxy::SetData(double gain, FloorView* floorView)
+std::string FxEarnProxy::EarnText(double gain) { return "+" + ShortNumber::Format(gain); }
+
+void FxEarnProxy::SetData(std::string text, FloorView* floorView)
 {
     m_floorView = floorView;
     m_state = ItemState::InUse;
@@ -33,8 +35,6 @@ void FxEarnProxy::SetData(double gain, FloorView* floorView)
         animEarn->Rewind();
     }
     if (txtEarn != nullptr) {
-        std::string text = "+";
-        text += ShortNumber::Format(gain);
         txtEarn->SetText(std::move(text));
     }
     gameObject().SetActive(true);

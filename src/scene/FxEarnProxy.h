@@ -26,8 +26,10 @@ public:
     void Load(const nlohmann::json& settings) override;
     void Awake() override;
 
-    /// Shows "+gain" for 2 s on behalf of `floorView` (may be null).
-    void SetData(double gain, FloorView* floorView);
+    /// Shows `text` (the "+gain" text of EarnText) for 2 s on behalf of `floorView` (may be null).
+    void SetData(std::string text, FloorView* floorView);
+    /// The pop-up's text for a gain: "+<short number>".
+    static std::string EarnText(double gain);
     void ClearData();
 
     ItemState State() const { return m_state; }

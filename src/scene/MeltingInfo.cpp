@@ -45,6 +45,7 @@ MeltingInfo::~MeltingInfo() = default;
 void MeltingInfo::SetLevel(int value)
 {
     m_Level = value;
+    m_meltTime = MeltTimeOfLevel();
     LocalSave::SetInt(MELTINGLEVEL, m_Level);
 }
 
@@ -53,6 +54,7 @@ void MeltingInfo::InitRefMelt()
     for (const auto& [key, record] : RefMelt::cacheMap) {
         refMeltDic[record.meltLevel] = record.waitTime;
     }
+    m_meltTime = MeltTimeOfLevel();
 }
 
 void MeltingInfo::Update(float speedMul)
@@ -98,7 +100,7 @@ void MeltingInfo::Upgrade()
     Fresh();
 }
 
-float MeltingInfo::GetMeltTime() const
+float MeltingInfo::MeltTimeOfLevel() const
 {
     // A level beyond the table melts at the last known level's time, never at zero.
     auto it = refMeltDic.upper_bound(m_Level);

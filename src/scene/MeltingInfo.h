@@ -43,7 +43,8 @@ public:
     void MeltStart();
     /// Level + 1 (stored), then one more piece in stock.
     void Upgrade();
-    float GetMeltTime() const;
+    /// Seconds a piece melts at the current level (read by the pot every frame).
+    float GetMeltTime() const { return m_meltTime; }
     float GetMeltEff() const;
     /// The next intake point, cycling through them; the origin when there are none.
     engine::Vec3 GetInPos();
@@ -66,8 +67,12 @@ private:
     engine::Transform* trans = nullptr;
     FactoryView* m_factoryView = nullptr;
     engine::Transform* melt = nullptr;
+    /// The melting time of m_Level in refMeltDic, worked out whenever either changes.
+    float MeltTimeOfLevel() const;
+
     int m_Level = 1;
     std::map<int, float> refMeltDic;
+    float m_meltTime = 0.0f;
     std::unique_ptr<MeltInfo> m_meltInfo;
     engine::Transform* inPos = nullptr;
     std::vector<engine::Vec3> inPosList;

@@ -135,9 +135,7 @@ void Minecar::ChangeMinecarState(MinecarState state)
 
 void Minecar::Update()
 {
-    if (ui != nullptr && body != nullptr) {
-        ui->GetTransform().SetPosition(body->Position() + offset);
-    }
+    FollowBody();
     if (m_minecarState == MinecarState::Full) {
         tracmcarInfo->AllFullCheck();
     } else if (m_minecarState == MinecarState::Fall) {
@@ -152,6 +150,24 @@ void Minecar::Update()
         spFollow->SetDistance(spFollow->GetPathLength());
         ChangeMinecarState(MinecarState::Wait);
     }
+}
+
+void Minecar::FollowBody()
+{
+    if (ui == nullptr || body == nullptr) {
+        return;
+    }
+    engine::Transform& label = ui->GetTransform();
+    // The versions are good once the matrices are fresh.
+    body->LocalToWorldMatrix();
+    label.LocalToWorldMatrix();
+    if (m_labelPlaced && m_labelPlaced->bodyVersion == body->WorldVersion() &&
+        m_labelPlaced->labelVersion == label.WorldVersion() && m_labelPlaced->offset == offset) {
+        return;
+    }
+    label.SetPosition(body->Position() + offset);
+    label.LocalToWorldMatrix();
+    m_labelPlaced = LabelPlacement{body->WorldVersion(), label.WorldVersion(), offset};
 }
 
 void Minecar::Send()

@@ -11,6 +11,8 @@
 
 #include "engine/VectorMath.h"
 
+#include <optional>
+
 namespace engine {
 class Animator;
 class GameObject;
@@ -78,6 +80,9 @@ public:
     const float waitTime = BASE_WAIT_TIME;
 
 private:
+    /// Keeps the capacity label at its offset from the body; nothing to do while neither the
+    /// body nor the label moved since the label was last placed.
+    void FollowBody();
     void Show();
     void FitReservations();
     void ThrowToFurnace();
@@ -98,6 +103,14 @@ private:
     engine::TextMesh* txtProgress = nullptr;
     engine::GameObject* ui = nullptr;
     engine::Vec3 offset{0.0f};
+    /// What the label was last placed from: the world versions of the body and the label
+    /// (read after the placement) and the offset.
+    struct LabelPlacement {
+        unsigned bodyVersion = 0;
+        unsigned labelVersion = 0;
+        engine::Vec3 offset{0.0f};
+    };
+    std::optional<LabelPlacement> m_labelPlaced;
     bool isFullFinish = false;
     TriggerProxy* triggerProxy = nullptr;
     float lastTime = 0.0f;

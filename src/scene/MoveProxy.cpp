@@ -8,6 +8,8 @@
 #include "engine/ParticleSystem.h"
 #include "refdata/RefFloorType.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int TOP_FLOOR_LEVEL = 19;
@@ -27,6 +29,7 @@ void MoveProxy::MoveInit(MoveDir dir, const engine::Vec3& end, std::function<voi
         transform().SetLocalEulerAngles(vertical ? downVec : sideVec);
     }
     isStartMove = true;
+    WakeUpdates();
 }
 
 int MoveProxy::WeaponLevel(int floorLevel)
@@ -57,15 +60,19 @@ void MoveProxy::Update()
     if (isMoveUp) {
         MoveUp();
     }
+    // An idle mover (a pooled piece flying or riding elsewhere) costs no frame until MoveInit.
+    if (!isStartMove && !isMoveUp) {
+        SleepUpdates();
+    }
 }
 
 void MoveProxy::MoveStraight()
 {
     const engine::Vec3 position = transform().Position();
     const bool vertical = moveDir == MoveDir::Up || moveDir == MoveDir::Down;
-    const engine::Vec3 axisEnd = vertical ? engine::Vec3(position.x, position.y, endPos.z)
-                                          : engine::Vec3(endPos.x, position.y, position.z);
-    if (engine::VectorMath::Distance(position, axisEnd) > offset) {
+    // The distance to the end along the axis of motion (the other axes are not compared).
+    const float axisDistance = std::fabs(vertical ? endPos.z - position.z : endPos.x - position.x);
+    if (axisDistance > offset) {
         const float step = moveSpeed * engine::Engine::Instance().GetTime().DeltaTime();
         transform().SetPosition(engine::VectorMath::MoveTowards(position, position + DirVector(moveDir), step));
         return;

@@ -6,7 +6,8 @@
 //
 // Life cycle: added to a pooled object by its first user and kept on it; MoveInit starts
 // a move; Update (engine tick, while the object is active) runs the straight move and then,
-// in the same tick, the rise. Returning the object to the pool deactivates it.
+// in the same tick, the rise. Returning the object to the pool deactivates it. A mover with
+// nothing left to do leaves the frame loop until the next MoveInit.
 
 #include "scene/SceneTypes.h"
 

@@ -55,6 +55,22 @@ TEST_F(Book, ASlotOpensAtItsLevelAndOneBeyondTheRowNever)
     }
 }
 
+TEST_F(Book, ASlotIsFoundByItsIndexWhateverOrderTheSlotsWereAddedIn)
+{
+    OrderBook& book = OrderBook::Instance();
+    for (int index : {2, 0, 4}) {
+        book.AddSlot(index);
+    }
+    for (int index : {0, 2, 4}) {
+        ASSERT_NE(book.Slot(index), nullptr) << "slot " << index;
+        EXPECT_EQ(book.Slot(index)->index, index);
+    }
+    for (int index : {-1, 1, 3, 5}) {
+        EXPECT_EQ(book.Slot(index), nullptr) << "slot " << index;
+    }
+    EXPECT_EQ(&book.AddSlot(2), book.Slot(2)) << "added once";
+}
+
 TEST_F(Book, AcceptingStoresGivesAndAnnouncesTheOrder)
 {
     OrderBook& book = Open();

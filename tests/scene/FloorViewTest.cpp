@@ -145,6 +145,20 @@ TEST_F(FloorViewTest, EarningsPopUpShowsShortNumberNearEarnPosForTwoSeconds)
     EXPECT_TRUE(m_view->EarnProxyList().empty());
 }
 
+TEST_F(FloorViewTest, EachPopUpShowsTheGainOfItsOwnSaleWhenTheGainChangesOrReturns)
+{
+    Build(FloorType::Sword, 1);
+    const std::pair<int, const char*> sales[] = {{15000, "+15.0K"}, {15000, "+15.0K"}, {900, "+900"},
+                                                 {15000, "+15.0K"}, {2500000, "+2.50M"}};
+    for (const auto& [gain, text] : sales) {
+        m_view->ShowEarn(gain);
+        const FxEarnProxy* pop = m_view->EarnProxyList().back();
+        ASSERT_NE(pop->TxtEarn(), nullptr);
+        EXPECT_EQ(pop->TxtEarn()->GetText(), text) << "gain " << gain;
+    }
+    EXPECT_EQ(m_view->EarnProxyList()[0]->TxtEarn()->GetText(), "+15.0K") << "an earlier pop-up keeps its text";
+}
+
 struct LevelCase {
     int level;
     int sign;

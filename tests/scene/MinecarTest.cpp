@@ -298,3 +298,49 @@ TEST_F(MinecarFleet, TheTrainShowsOneLoadLabelForAllItsCarts)
     EXPECT_EQ(text->GetComponent<engine::TextMesh>()->GetText(), std::to_string(pieces * 100 / total) + "%")
         << "the whole train's load";
 }
+
+class MinecarLabel : public MinecarFleet, public ::testing::WithParamInterface<float> {
+protected:
+    /// How far the label is from where it belongs: its offset from the body.
+    static float Misplacement(const Minecar& cart, const engine::Vec3& offset)
+    {
+        return engine::VectorMath::Distance(cart.UI()->GetTransform().Position(), cart.Body()->Position() + offset);
+    }
+    static void Shift(engine::Transform& node, const engine::Vec3& by) { node.SetPosition(node.Position() + by); }
+};
+
+TEST_P(MinecarLabel, TheLoadLabelKeepsItsOffsetWhateverMovedSinceTheLastFrame)
+{
+    const float dt = GetParam();
+    TracmcarInfo& fleet = Fleet(1);
+    Run(1, dt);
+    Minecar& cart = *fleet.GetMinecar(0);
+    ASSERT_NE(cart.UI(), nullptr);
+    ASSERT_NE(cart.Body(), nullptr);
+    const engine::Vec3 offset = cart.UI()->GetTransform().Position() - cart.Body()->Position();
+
+    struct Case {
+        const char* moved;
+        void (*move)(Minecar& cart);
+    };
+    const Case cases[] = {
+        {"nothing", [](Minecar&) {}},
+        {"the cart", [](Minecar& c) { Shift(c.ItemGO()->GetTransform(), {1, 0, 2}); }},
+        {"the body alone, as its animation does", [](Minecar& c) { Shift(*c.Body(), {0, 0.5f, 0}); }},
+        {"the label", [](Minecar& c) { c.UI()->GetTransform().SetPosition({40, 40, 40}); }},
+        {"the label, and back", [](Minecar& c) {
+             Shift(c.UI()->GetTransform(), {3, 0, 0});
+             Shift(c.UI()->GetTransform(), {-3, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moved);
+        c.move(cart);
+        Run(1, dt);
+        EXPECT_LT(Misplacement(cart, offset), 1e-4f);
+        Run(2, dt);
+        EXPECT_LT(Misplacement(cart, offset), 1e-4f) << "and on the frames after";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, MinecarLabel, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));

@@ -137,6 +137,36 @@ TEST_P(MoverRise, AWantedWeaponRisesAndIsHandedOverOrSoldAtTheTopWhenItsOrderWen
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, MoverRise, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));
 
+class MoverAgain : public Mover, public ::testing::WithParamInterface<float> {};
+
+TEST_P(MoverAgain, AnIdleMoverStaysPutAndMovesAgainAtItsNextMoveInit)
+{
+    const float dt = GetParam();
+    MoveProxy* mover = Cargo({0, 0, 0.6f});
+    int arrived = 0;
+    mover->MoveInit(MoveDir::Down, {0, 0, 0}, [&arrived] { ++arrived; }, false, 2.0f);
+    RunSeconds(0.2f, dt);
+    ASSERT_EQ(arrived, 1);
+    ASSERT_FALSE(mover->gameObject().ActiveSelf()) << "back in the pool";
+
+    // Taken again for something else (a flight): active, but no move of its own.
+    engine::GameObject& piece = mover->gameObject();
+    piece.GetTransform().SetPosition({1, 0, 4});
+    piece.SetActive(true);
+    Run(5, dt);
+    EXPECT_FLOAT_EQ(piece.GetTransform().Position().z, 4.0f) << "an idle mover moves nothing";
+    EXPECT_EQ(arrived, 1) << "and runs no action again";
+
+    mover->MoveInit(MoveDir::Down, {0, 0, 0}, [&arrived] { ++arrived; }, false, 2.0f);
+    Run(1, dt);
+    EXPECT_FLOAT_EQ(piece.GetTransform().Position().z, 4.0f - 2.0f * dt) << "moves from its first tick";
+    RunSeconds(2.0f, dt);
+    EXPECT_EQ(arrived, 2);
+    EXPECT_FALSE(piece.ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, MoverAgain, ::testing::Values(1.0f / 60.0f, 1.0f / 30.0f));
+
 class MoverLevels : public GameTest {};
 
 TEST_F(MoverLevels, WeaponLevelFromFloorLevel)

@@ -25,7 +25,11 @@ void FxEarnProxy::Awake()
     engine::WorldLabel::Attach(&gameObject(), nullptr);
 }
 
-std::string FxEarnProxy::EarnText(double gain) { return "+" + ShortNumber::Format(gain); }
+std::string FxEarnProxy::EarnText(double gain)
+{
+    std::string text = "+";
+    return text += ShortNumber::Format(gain);
+}
 
 void FxEarnProxy::SetData(std::string text, FloorView* floorView)
 {

@@ -15,6 +15,12 @@
 
 template <typename K, typename V>
 class OrderedMap {
+    // Ahead of the members that use them: clang looks a requires-clause's names up where
+    // it stands.
+    static constexpr bool TEXT_KEYS = std::is_same_v<K, std::string>;
+    /// Text keys compare transparently, so a string_view finds them.
+    using KeyLess = std::conditional_t<TEXT_KEYS, std::less<>, std::less<K>>;
+
 public:
     using Entry = std::pair<K, V>;
 
@@ -89,10 +95,6 @@ public:
     const Entry& EntryAt(size_t position) const { return m_entries[position]; }
 
 private:
-    static constexpr bool TEXT_KEYS = std::is_same_v<K, std::string>;
-    /// Text keys compare transparently, so a string_view finds them.
-    using KeyLess = std::conditional_t<TEXT_KEYS, std::less<>, std::less<K>>;
-
     std::vector<Entry> m_entries;
     std::map<K, size_t, KeyLess> m_index;
 };

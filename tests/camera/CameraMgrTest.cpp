@@ -13,7 +13,6 @@
 #include "engine/UIRoot.h"
 
 #include <cmath>
-#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -291,18 +290,7 @@ protected:
     /// Whether the safe area's middle lies within the screen box of the outline.
     bool MiddleSees(const std::vector<Vec3>& outline)
     {
-        const auto* camera = m_camera->GetComponent<engine::Camera>();
-        Vec2 low(std::numeric_limits<float>::max());
-        Vec2 high(std::numeric_limits<float>::lowest());
-        for (const Vec3& point : outline) {
-            const Vec2 pixel(camera->WorldToScreenPoint(point));
-            low = glm::min(low, pixel);
-            high = glm::max(high, pixel);
-        }
-        const Vec2 middle = Eng().GetScreen().SafeArea().Center();
-        constexpr float SLACK = 1.0f;
-        return middle.x >= low.x - SLACK && middle.x <= high.x + SLACK && middle.y >= low.y - SLACK &&
-            middle.y <= high.y + SLACK;
+        return SafeMiddleSees(*m_camera->GetComponent<engine::Camera>(), outline);
     }
 };
 

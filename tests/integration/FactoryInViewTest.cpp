@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -72,18 +71,11 @@ protected:
     /// the safe area's middle, and every label shown lies inside the safe area.
     std::string Fault()
     {
-        const std::vector<Vec3> outline = FactoryViewMgr::Instance().currentFactoryView()->SiteOutline();
-        Vec2 low(std::numeric_limits<float>::max());
-        Vec2 high(std::numeric_limits<float>::lowest());
-        for (const Vec3& point : outline) {
-            const Vec2 pixel(m_camera->WorldToScreenPoint(point));
-            low = glm::min(low, pixel);
-            high = glm::max(high, pixel);
+        const FactoryView* view = FactoryViewMgr::Instance().currentFactoryView();
+        if (view == nullptr) {
+            return "no factory is shown";
         }
-        const Vec2 middle = Safe().Center();
-        constexpr float SLACK = 1.0f;
-        if (middle.x < low.x - SLACK || middle.x > high.x + SLACK || middle.y < low.y - SLACK ||
-            middle.y > high.y + SLACK) {
+        if (!SafeMiddleSees(*m_camera, view->SiteOutline())) {
             return "the factory left the middle of the view";
         }
         std::vector<const engine::WorldLabel*> labels;

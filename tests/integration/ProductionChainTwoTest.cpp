@@ -1,5 +1,3 @@
-#include "game/GameComponents.h"
-#include "core/GameReset.h"
 #include "game/Launch.h"
 #include "core/LocalSave.h"
 #include "core/NumberText.h"
@@ -127,10 +125,7 @@ TEST_F(ProductionChainTwo, OreBecomesCoinsAndTheCountsSurviveARestart)
     for (const engine::PreferenceEntry& entry : Store().List()) {
         saved->Set(entry.key, entry.value);
     }
-    GameReset::ResetAll();
-    Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
-    Eng().SetPreferences(std::move(saved));
-    GameComponents::RegisterAll();
+    FreshGame(std::move(saved));
     Eng().GetScene().CreateObject("Launch")->AddComponent<Launch>();
     Run(1);
     ASSERT_NE(View(), nullptr);

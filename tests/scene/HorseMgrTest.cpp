@@ -12,13 +12,9 @@
 #include "scene/FloorView.h"
 #include "scene/HorseInfo.h"
 #include "scene/HorseMgr.h"
-#include "game/GameComponents.h"
-#include "core/GameReset.h"
-#include "engine/MemoryPreferenceStore.h"
 #include "support/GameTest.h"
 
 #include <cmath>
-#include <memory>
 
 #include <vector>
 
@@ -45,10 +41,7 @@ protected:
     /// A fresh game with no stops recorded, for a second run in one test.
     void ResetGame()
     {
-        GameReset::ResetAll();
-        Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
-        Eng().SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
-        GameComponents::RegisterAll();
+        FreshGame();
         m_stops.clear();
     }
 

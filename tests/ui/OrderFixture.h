@@ -2,15 +2,12 @@
 // A whole game started by Launch from a prepared save, with helpers to reach the order
 // slots and the order board.
 
-#include "core/GameReset.h"
 #include "core/LocalSave.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/MemoryPreferenceStore.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
-#include "game/GameComponents.h"
 #include "game/Launch.h"
 #include "model/OrderBook.h"
 #include "model/PlayerProgress.h"
@@ -21,7 +18,6 @@
 #include "ui/MsgTipWindow.h"
 #include "ui/OrderWindow.h"
 
-#include <memory>
 #include <string>
 
 class OrderFixture : public GameTest {
@@ -37,10 +33,7 @@ protected:
     /// Every singleton, window and the store new, nothing started.
     void ResetGame()
     {
-        GameReset::ResetAll();
-        Eng().GetAssets().SetRoot(FORGEYARD_TEST_ASSET_DIR);
-        Eng().SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
-        GameComponents::RegisterAll();
+        FreshGame();
         m_log.Clear();
     }
     /// A fresh game started from `save`.
